@@ -1,0 +1,296 @@
+#include "driver/driver.h"
+
+#include <memory>
+
+#include "driver/help.h"
+#include "driver/install_menu.h"
+#include "driver/names.h"
+#include "driver/run.h"
+#include "driver/settings.h"
+#include "driver/settings_record.h"
+#include "driver/status_screen.h"
+#include "lines/keyword_list.h"
+#include "lines/line_helpers.h"
+#include "lines/text.h"
+#include "pass1/pass1.h"
+#include "pass2/pass2.h"
+#include "pass3/pass3.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/keyboard.h"
+#include "platform/signals.h"
+#include "xref/xref.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNotFound = 1;
+constexpr int kExitFileError = 2;
+
+constexpr const char* kFinished = "Finished!                                        ";
+
+// The screen and the keyboard as the passes see them.
+class DriverHost : public PassHost {
+ public:
+  DriverHost(Platform& platform, Run& run) : platform_(platform), run_(run) {}
+  void ShowStatus() override { quillo::ShowStatus(*platform_.console, *platform_.clock, run_); }
+  bool EscPressed() override {
+    return PendingStopSignal() != 0 || platform_.keyboard->Poll() == kKeyEsc;
+  }
+
+ private:
+  Platform& platform_;
+  Run& run_;
+};
+
+// What is left of the command line once the help words, the switches and "-I" are
+// taken: the last word, its quotes dropped.
+std::string FileSpec(const std::string& command_line) {
+  TokenCursor words(command_line);
+  std::string spec;
+  while (!words.Empty()) {
+    std::string_view word = words.Next(" ");
+    if (!word.empty() && word != "-I") spec = std::string(word);
+  }
+  return RemoveChars(spec, "\"");
+}
+
+bool WantsHelp(const std::string& command_line) {
+  std::string words = TrimBlanks(command_line);
+  return words.empty() || Contains(" -H -? ? HELP ", " " + words + " ");
+}
+
+bool WantsInstall(const std::string& command_line) {
+  return Contains(" " + TrimBlanks(command_line) + " ", " -I ");
+}
+
+// Exit code for a run stopped by Esc or by a signal.
+int StoppedExitCode() {
+  int signal = PendingStopSignal();
+  return signal != 0 ? 128 + signal : kExitOk;
+}
+
+class Formatter {
+ public:
+  Formatter(Platform& platform, Run& run) : p_(platform), run_(run) {}
+
+  int RunPasses();
+  int RunCrossReferenceStep();
+  int End();
+
+ private:
+  int Fail(const std::string& what);
+  int Stopped(const PassResult& result);
+  std::unique_ptr<LineReader> Open(const std::string& path);
+  std::unique_ptr<LineWriter> Create(const std::string& path, int mode);
+  void RemoveWorkFiles();
+
+  Platform& p_;
+  Run& run_;
+  std::string error_;
+};
+
+int Formatter::Fail(const std::string& what) {
+  RemoveWorkFiles();
+  p_.console->Refresh(true);
+  p_.console->Locate(23, 1);
+  p_.console->PrintError("QUILLO: " + what + "; " + run_.state.SourceName + " is unchanged.");
+  p_.console->Refresh(true);
+  return kExitFileError;
+}
+
+int Formatter::Stopped(const PassResult& result) {
+  if (result.end == PassEnd::kFailed) return Fail(result.error);
+  RemoveWorkFiles();
+  p_.console->Refresh(true);
+  return StoppedExitCode();
+}
+
+void Formatter::RemoveWorkFiles() {
+  p_.fs->Remove(kWorkFile);
+  p_.fs->Remove(kFormattedFile);
+}
+
+std::unique_ptr<LineReader> Formatter::Open(const std::string& path) {
+  error_.clear();
+  return p_.fs->OpenText(path, &error_);
+}
+
+std::unique_ptr<LineWriter> Formatter::Create(const std::string& path, int mode) {
+  error_.clear();
+  return p_.fs->CreateText(path, mode, &error_);
+}
+
+int Formatter::RunPasses() {
+  {
+    auto source = Open(run_.state.SourceName);
+    if (!source) return Fail(error_);
+    PassResult result = RunPass1(run_, *source);
+    if (result.end != PassEnd::kDone) return Stopped(result);
+  }
+  {
+    auto source = Open(run_.state.SourceName);
+    if (!source) return Fail(error_);
+    auto work = Create(kWorkFile, kOwnerOnly);
+    if (!work) return Fail(error_);
+    PassResult result = RunPass2(run_, *source, *work);
+    if (result.end != PassEnd::kDone) return Stopped(result);
+    if (!work->Finish()) return Fail(work->Error());
+  }
+  {
+    auto work = Open(kWorkFile);
+    if (!work) return Fail(error_);
+    auto out = Create(kFormattedFile, kOwnerOnly);
+    if (!out) return Fail(error_);
+    PassResult result = RunPass3(run_, *work, *out);
+    if (result.end != PassEnd::kDone) return Stopped(result);
+    if (!out->Finish()) return Fail(out->Error());
+  }
+  p_.fs->Remove(kWorkFile);
+  // The formatted text stays in the formatted work file until the step that puts it
+  // in place of the source is built.
+  return kExitOk;
+}
+
+int Formatter::RunCrossReferenceStep() {
+  if (run_.state.flags.XrefMode == 0) return kExitOk;
+  auto source = Open(run_.state.SourceName);
+  if (!source) return Fail(error_);
+  auto report = Create(run_.state.ReportName, kUserFile);
+  if (!report) return Fail(error_);
+  PassResult result = RunCrossReference(run_, *source, *report);
+  bool finished = result.end == PassEnd::kDone && report->Finish();
+  if (!finished) {
+    p_.fs->Remove(run_.state.ReportName);
+    if (result.end == PassEnd::kDone) return Fail(report->Error());
+    return Stopped(result);
+  }
+  return kExitOk;
+}
+
+int Formatter::End() {
+  p_.console->Beep();
+  run_.status.StatusComment = kFinished;
+  run_.ShowStatus();
+  p_.console->Locate(23, 1);
+  p_.console->Refresh(true);
+  return kExitOk;
+}
+
+// Finds the source file; 0 when it is there, else the exit code of the message given.
+int ResolveSource(Platform& p, Run& run, const std::string& spec) {
+  std::string name = SourceNameFor(spec);
+  std::string path;
+  Lookup found = p.fs->FindFirst(name, &path);
+  if (found == Lookup::kNotFound) {
+    p.console->PrintError(name + " was not found.");
+    return kExitNotFound;
+  }
+  if (found == Lookup::kAmbiguous) {
+    p.console->PrintError(name + " matches more than one file whose names differ only in "
+                                 "letter case; rename one of them.");
+    return kExitFileError;
+  }
+  if (p.fs->IsDirectory(path)) {
+    p.console->PrintError(path + " is a directory, not a source file.");
+    return kExitFileError;
+  }
+  run.state.SourceName = path;
+  run.state.BackupName = BackupNameFor(path);
+  run.state.ReportName = ReportNameFor(path);
+  return kExitOk;
+}
+
+// The settings record as the executable carries it, and the run's start time.
+void LoadSettings(Platform& p, Run& run) {
+  run.status.StartTimeText = p.clock->TimeText();
+  run.DefaultSettings = StoredSettingsRecord();
+  ParseSettings(run.DefaultSettings, &run.settings);
+}
+
+// FAST mode leaves every word as it is written.
+void ApplyFastMode(Run& run) {
+  if (run.state.flags.FastMode == 0) return;
+  run.settings.KeywordCase = "N";
+  run.settings.LabelCase = "N";
+  run.settings.VariableCase = "N";
+  run.settings.UntypedSuffix.clear();
+}
+
+int InstallStep(Platform& p, Run& run) {
+  if (!p.keyboard->IsTerminal() || !p.console->IsScreen()) {
+    p.console->PrintError("QUILLO: the install menu needs a terminal; nothing was changed.");
+    return kExitFileError;
+  }
+  if (p.exe_path.empty()) {
+    p.console->PrintError("QUILLO: the executable file was not found; nothing was changed.");
+    return kExitFileError;
+  }
+  MenuResult result = InstallMenu(*p.console, *p.keyboard, run, p.exe_path);
+  switch (result.end) {
+    case MenuEnd::kContinue: return -1;
+    case MenuEnd::kQuit:
+    case MenuEnd::kSaved: return kExitOk;
+    case MenuEnd::kFailed: break;
+  }
+  p.console->PrintError("QUILLO: " + result.error);
+  return kExitFileError;
+}
+
+}  // namespace
+
+std::string CommandTail(const std::vector<std::string>& args) {
+  std::string tail;
+  for (const std::string& arg : args) {
+    if (!tail.empty()) tail += ' ';
+    bool quote = arg.find(' ') != std::string::npos;
+    if (quote) tail += '"';
+    tail += arg;
+    if (quote) tail += '"';
+  }
+  return tail;
+}
+
+int RunQuillo(const std::vector<std::string>& args, Platform& platform) {
+  Keywords();
+  Run run;
+  run.fs = platform.fs;
+  DriverHost host(platform, run);
+  run.host = &host;
+  LoadSettings(platform, run);
+  platform.console->Clear();
+
+  run.state.CommandLine = ProcessCommandLine(CommandTail(args), &run.settings, &run.state.flags);
+  if (run.state.flags.FastMode) run.state.flags.XrefMode = 0;
+  if (WantsHelp(run.state.CommandLine)) {
+    ShowHelp(*platform.console, *platform.keyboard, run);
+    return kExitOk;
+  }
+  if (WantsInstall(run.state.CommandLine)) {
+    int code = InstallStep(platform, run);
+    if (code >= 0) return code;
+  }
+  std::string spec = FileSpec(run.state.CommandLine);
+
+  PaintTitle(*platform.console, run);
+  if (int code = ResolveSource(platform, run, spec); code != kExitOk) {
+    platform.console->Refresh(true);
+    return code;
+  }
+  ApplyFastMode(run);
+  PaintSummary(*platform.console, run);
+  run.StringVarList.SetText(" ");
+  run.status.SpinnerText = InitialSpinner();
+
+  Formatter formatter(platform, run);
+  if (run.state.flags.XrefOnly == 0) {
+    if (int code = formatter.RunPasses(); code != kExitOk) return code;
+  }
+  if (int code = formatter.RunCrossReferenceStep(); code != kExitOk) return code;
+  return formatter.End();
+}
+
+}  // namespace quillo

@@ -1,0 +1,7 @@
+#include "driver/help.h"
+
+namespace quillo {
+
+void ShowHelp(Console&, Keyboard&, const Run&) {}
+
+}  // namespace quillo

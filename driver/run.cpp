@@ -1,0 +1,24 @@
+#include "driver/run.h"
+
+namespace quillo {
+
+void BeginPass(Run& run, const char* pass_label, const char* comment, long long file_length) {
+  run.status.PassLabel = pass_label;
+  run.status.StatusComment = comment;
+  run.status.FileLength = file_length;
+  run.status.LinesRead = 0;
+  run.status.BytesRead = 0;
+  run.ShowStatus();
+}
+
+void CountLine(Run& run, const std::string& line) {
+  run.status.LinesRead += 1;
+  run.status.BytesRead += static_cast<long long>(line.size()) + 2;
+}
+
+void EndPass(Run& run) {
+  run.status.BytesRead = run.status.FileLength;
+  run.ShowStatus();
+}
+
+}  // namespace quillo

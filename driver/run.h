@@ -1,0 +1,103 @@
+// The state of one run: settings, run flags and file names, the status values the
+// screen shows, and the name lists the passes hand on. The driver owns one Run and
+// gives it to each pass by reference.
+#pragma once
+
+#include <string>
+
+#include "driver/settings.h"
+#include "lines/name_list.h"
+
+namespace quillo {
+
+class FileSystem;
+
+struct RunState {
+  std::string CommandLine;
+  RunFlags flags;
+  std::string SourceName;  // real on-disk name once resolved
+  std::string BackupName;
+  std::string ReportName;
+  std::string ExePath;
+  std::string VersionText = "Version 1.3";
+};
+
+struct StatusValues {
+  std::string PassLabel;
+  std::string StatusComment;
+  std::string StartTimeText;
+  std::string SpinnerText;
+  long long RemarksProcessed = 0;
+  long long BytesRead = 0;
+  long long FileLength = 0;
+  long long LinesContinued = 0;
+  long long LinesRead = 0;
+  long long SubFnFound = 0;
+  long long NewLineNumber = 0;
+  long long KeywordsFound = 0;
+  long long LabelsFound = 0;
+  long long VariablesFound = 0;
+  long long LabelsChanged = 0;
+  long long OpenFilesFound = 0;
+};
+
+// What a pass needs of the world around it besides its files.
+class PassHost {
+ public:
+  virtual ~PassHost() = default;
+  // Shows the status values; never changes a result.
+  virtual void ShowStatus() = 0;
+  // Looks at the keyboard without waiting: true when Esc was pressed (or the program
+  // was asked to stop).
+  virtual bool EscPressed() = 0;
+};
+
+struct Run {
+  Settings settings;
+  std::string DefaultSettings;  // the record text in effect
+  RunState state;
+  StatusValues status;
+
+  NameList LabelNames;
+  NameList SubFnNames;
+  NameList StringVarList;
+  NameList VariableList;
+
+  int BlockLevel = 0;
+  int MinBlockLevel = 0;
+  int VerbatimMode = 0;
+
+  FileSystem* fs = nullptr;  // include files
+  PassHost* host = nullptr;  // may be null: no display, no keyboard
+
+  void ShowStatus() {
+    if (host) host->ShowStatus();
+  }
+  bool EscPressed() { return host && host->EscPressed(); }
+};
+
+// How a pass ended.
+enum class PassEnd { kDone, kEscaped, kFailed };
+
+struct PassResult {
+  PassEnd end = PassEnd::kDone;
+  std::string error;  // what failed, for kFailed
+
+  static PassResult Done() { return {}; }
+  static PassResult Escaped() { return {PassEnd::kEscaped, ""}; }
+  static PassResult Failed(std::string what) { return {PassEnd::kFailed, std::move(what)}; }
+};
+
+}  // namespace quillo
+
+namespace quillo {
+
+// The frame every pass shares: its label and comment, the length of the file it
+// reads, and the counters of lines and bytes read.
+void BeginPass(Run& run, const char* pass_label, const char* comment, long long file_length);
+// A line read: one more line, its length and a line end more bytes.
+void CountLine(Run& run, const std::string& line);
+// The pass is through its file: 100 percent.
+void EndPass(Run& run);
+
+}  // namespace quillo

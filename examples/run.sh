@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds QUILLO and formats a scratch copy of the sample program, then shows the
+# formatted text; the repository stays as it is.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" --target quillo -j"$(nproc)" >/dev/null
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp "$root/examples/sample.bas" "$scratch/"
+(cd "$scratch" && "$root/build/quillo" sample.bas </dev/null >/dev/null)
+echo "--- sample.bas formatted by QUILLO ---"
+tr -d '\r' <"$scratch/sample.bas"

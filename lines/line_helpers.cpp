@@ -1,0 +1,274 @@
+#include "lines/line_helpers.h"
+
+#include <cstdlib>
+
+#include "lines/text.h"
+
+namespace quillo {
+
+namespace {
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+bool InSet(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
+
+// The quote that closes an unterminated literal is appended, as the splitter and the
+// masks do.
+void BalanceQuotes(std::string& text) {
+  if (CountOf(text, '"') % 2 != 0) text += '"';
+}
+
+// Masks every parenthesised group of `t`, outermost groups whole. A ")" that no "("
+// opens is masked alone, and a group that is never closed runs to the end of the text,
+// so the walk always ends.
+void MaskGroups(std::string& t) {
+  size_t start = std::string::npos;
+  int depth = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    char c = t[i];
+    if (start == std::string::npos) {
+      if (c == '(') {
+        start = i;
+        depth = 0;
+      } else if (c == ')') {
+        t[i] = kMask;
+      }
+      continue;
+    }
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) {
+        --depth;
+      } else {
+        for (size_t k = start; k <= i; ++k) t[k] = kMask;
+        start = std::string::npos;
+      }
+    }
+  }
+  if (start != std::string::npos)
+    for (size_t k = start; k < t.size(); ++k) t[k] = kMask;
+}
+
+// String literals (quote to quote, both included) become mask characters; the text
+// has an even number of quotes.
+void MaskLiterals(std::string& t) {
+  bool in_literal = false;
+  for (char& c : t) {
+    if (c == '"') {
+      in_literal = !in_literal;
+      c = kMask;
+    } else if (in_literal) {
+      c = kMask;
+    }
+  }
+}
+
+struct MaskMemory {
+  std::string input;
+  std::string result;
+};
+
+std::string MaskLine(std::string_view line, bool cut_remark) {
+  std::string t(line);
+  BalanceQuotes(t);
+  MaskLiterals(t);
+  if (cut_remark) {
+    size_t apostrophe = t.find('\'');
+    if (apostrophe != std::string::npos) t.resize(apostrophe);
+  }
+  int opens = CountOf(t, '(');
+  int closes = CountOf(t, ')');
+  if (opens > closes) {
+    t.append(static_cast<size_t>(opens - closes), ')');
+  } else if (closes > opens) {
+    size_t missing = static_cast<size_t>(closes - opens);
+    if (cut_remark) {
+      t.insert(0, missing, '(');
+    } else {
+      // Inserting before the last ")" again and again puts every "(" in front of it.
+      t.insert(t.rfind(')'), missing, '(');
+    }
+  }
+  MaskGroups(t);
+  return t;
+}
+
+struct RemarkMemory {
+  std::string input;
+  std::string code;
+  bool has_remark = false;
+  Remark remark;
+};
+
+// Index of the apostrophe that opens the remark: the first one outside string literals
+// and outside parentheses. npos when the line has no remark.
+size_t RemarkStartIndex(std::string_view line) {
+  bool in_literal = false;
+  int depth = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '"') {
+      in_literal = !in_literal;
+    } else if (in_literal) {
+      continue;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (c == '\'' && depth == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string TrimBlanks(std::string_view s) {
+  size_t end = s.size();
+  while (end > 0 && IsBlankOrTab(s[end - 1])) --end;
+  size_t start = 0;
+  while (start < end && IsBlankOrTab(s[start])) ++start;
+  return std::string(s.substr(start, end - start));
+}
+
+int InstrRev(std::string_view s, std::string_view pattern) {
+  if (pattern.empty() || pattern.size() > s.size()) return 0;
+  size_t pos = s.rfind(pattern);
+  return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
+}
+
+bool IsLetter(std::string_view s) {
+  if (s.empty()) return false;
+  char c = UpperChar(s[0]);
+  return c >= 'A' && c <= 'Z';
+}
+
+TokenCursor::TokenCursor(std::string_view text) : text_(text) {
+  BalanceQuotes(text_);
+  size_t end = text_.size();
+  while (end > 0 && text_[end - 1] == ' ') --end;
+  text_.resize(end);
+}
+
+std::string_view TokenCursor::Next(std::string_view delimiters) {
+  std::string_view view(text_);
+  while (pos_ < view.size() && InSet(delimiters, view[pos_])) ++pos_;
+  size_t start = pos_;
+  if (view.substr(start, 4) == "DATA") {
+    pos_ = view.size();
+    return view.substr(start);
+  }
+  bool in_literal = false;
+  size_t i = start;
+  for (; i < view.size(); ++i) {
+    char c = view[i];
+    if (c == '"') in_literal = !in_literal;
+    if (!in_literal && InSet(delimiters, c)) break;
+  }
+  pos_ = i;
+  return view.substr(start, i - start);
+}
+
+std::string NextToken(std::string& text, std::string_view delimiters) {
+  TokenCursor cursor(text);
+  std::string token(cursor.Next(delimiters));
+  text = std::string(cursor.Rest());
+  return token;
+}
+
+std::string RotateWords(std::string_view list) {
+  std::string rest(list);
+  std::string first = NextToken(rest, " ");
+  return rest + " " + first;
+}
+
+std::string CodeMask(std::string_view line) {
+  static MaskMemory memory;
+  if (line == memory.input) return memory.result;
+  memory.input = std::string(line);
+  std::string trimmed = TrimBlanks(line);
+  memory.result = (!trimmed.empty() && trimmed[0] == '\'') ? std::string() : MaskLine(line, true);
+  return memory.result;
+}
+
+std::string ParenMask(std::string_view line) {
+  static MaskMemory memory;
+  if (line == memory.input) return memory.result;
+  memory.input = std::string(line);
+  std::string trimmed = TrimBlanks(line);
+  memory.result =
+      (!trimmed.empty() && trimmed[0] == '\'') ? std::string(line) : MaskLine(line, false);
+  return memory.result;
+}
+
+std::string SplitRemark(std::string_view line, Remark* remark) {
+  static RemarkMemory memory;
+  if (line != memory.input) {
+    memory.input = std::string(line);
+    std::string text(line);
+    if (!text.empty() && text.back() == '\'') text += ' ';
+    size_t start = RemarkStartIndex(text);
+    memory.has_remark = start != std::string::npos;
+    if (memory.has_remark) {
+      memory.remark.text = text.substr(start);
+      memory.remark.column = static_cast<int>(start);
+      memory.code = std::string(TrimRight(std::string_view(text).substr(0, start)));
+    } else {
+      memory.remark = Remark();
+      memory.code = text;
+    }
+  }
+  if (memory.has_remark) {
+    *remark = memory.remark;
+  } else {
+    remark->text.clear();
+  }
+  return memory.code;
+}
+
+double LeadingValue(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
+  if (i < s.size() && s[i] == '&') {
+    ++i;
+    int base = 8;
+    if (i < s.size()) {
+      char r = UpperChar(s[i]);
+      if (r == 'H') base = 16, ++i;
+      else if (r == 'O' || r == 'Q') base = 8, ++i;
+      else if (r == 'B') base = 2, ++i;
+      else if (!IsDigit(r)) return 0;
+    }
+    double value = 0;
+    for (; i < s.size(); ++i) {
+      char c = UpperChar(s[i]);
+      int digit = IsDigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+      if (digit >= base) break;
+      value = value * base + digit;
+    }
+    return value;
+  }
+  std::string number;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
+  bool digits = false;
+  while (i < s.size() && IsDigit(s[i])) number += s[i++], digits = true;
+  if (i < s.size() && s[i] == '.') {
+    number += s[i++];
+    while (i < s.size() && IsDigit(s[i])) number += s[i++], digits = true;
+  }
+  if (!digits) return 0;
+  if (i < s.size() && Contains("EeDd", s[i])) {
+    size_t j = i + 1;
+    std::string exponent = "E";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
+    if (j < s.size() && IsDigit(s[j])) {
+      while (j < s.size() && IsDigit(s[j])) exponent += s[j++];
+      number += exponent;
+    }
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace quillo

@@ -1,0 +1,149 @@
+#include "lines/text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace quillo {
+
+namespace {
+
+// The code-page letters that fold: lower form, upper form.
+constexpr unsigned char kFoldPairs[][2] = {
+    {132, 142}, {148, 153}, {129, 154}, {130, 144}, {164, 165}, {134, 143}, {135, 128},
+};
+
+}  // namespace
+
+char UpperChar(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
+  if (u >= 128) {
+    for (const auto& pair : kFoldPairs)
+      if (u == pair[0]) return static_cast<char>(pair[1]);
+  }
+  return c;
+}
+
+char LowerChar(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return static_cast<char>(u - 'A' + 'a');
+  if (u >= 128) {
+    for (const auto& pair : kFoldPairs)
+      if (u == pair[1]) return static_cast<char>(pair[0]);
+  }
+  return c;
+}
+
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = UpperChar(c);
+  return out;
+}
+
+std::string LowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = LowerChar(c);
+  return out;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsNameChar(char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '_'; }
+
+bool IsTypeChar(char c) {
+  return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '@';
+}
+
+bool Contains(std::string_view s, std::string_view part) {
+  return s.find(part) != std::string_view::npos;
+}
+
+bool Contains(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+int CountOf(std::string_view s, char c) {
+  int n = 0;
+  for (char x : s) n += (x == c);
+  return n;
+}
+
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  size_t pos = 0;
+  while (true) {
+    size_t hit = s.find(from, pos);
+    if (hit == std::string_view::npos) break;
+    out.append(s, pos, hit - pos);
+    out.append(to);
+    pos = hit + from.size();
+  }
+  out.append(s, pos, std::string_view::npos);
+  return out;
+}
+
+std::string RemoveChars(std::string_view s, std::string_view set) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (set.find(c) == std::string_view::npos) out += c;
+  return out;
+}
+
+std::string CollapseBlanks(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+  return out;
+}
+
+std::string_view TrimRight(std::string_view s) {
+  size_t end = s.size();
+  while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+  return s.substr(0, end);
+}
+
+std::string_view TrimLeadingBlanks(std::string_view s) {
+  size_t start = 0;
+  while (start < s.size() && s[start] == ' ') ++start;
+  return s.substr(start);
+}
+
+std::string_view Left(std::string_view s, size_t n) { return s.substr(0, n); }
+
+std::string PadRight(std::string_view s, size_t width) {
+  std::string out(s);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+std::string NumberText(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15G", value);
+  std::string digits = buf;
+  return value < 0 ? digits : " " + digits;
+}
+
+std::string IntText(long long value) { return std::to_string(value); }
+
+int RoundToInt16(double value) {
+  if (!(value == value)) return 0;  // not a number
+  if (value > 32767) return 32767;
+  if (value < -32768) return -32768;
+  return static_cast<int>(std::nearbyint(value));
+}
+
+}  // namespace quillo

@@ -1,0 +1,21 @@
+#include "platform/fault_points.h"
+
+#ifdef QUILLO_FAULT_INJECTION
+#include <cstdlib>
+#include <string>
+#endif
+
+namespace quillo {
+
+#ifdef QUILLO_FAULT_INJECTION
+bool FaultAt(const char* point) {
+  const char* list = std::getenv("QUILLO_FAULTS");
+  if (list == nullptr) return false;
+  std::string names = std::string(",") + list + ",";
+  return names.find(std::string(",") + point + ",") != std::string::npos;
+}
+#else
+bool FaultAt(const char*) { return false; }
+#endif
+
+}  // namespace quillo

@@ -1,0 +1,60 @@
+// Files as the passes and the driver see them: text read line by line, text written
+// line by line with CR LF, DOS names resolved to real ones, work files removed. The
+// program uses the POSIX file system; tests and the in-memory pipeline use memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quillo {
+
+// Reads text lines: a line ends at CR LF, LF or a lone CR; byte 26 ends the text
+// outside a string literal; a last line without a line end is a line.
+class LineReader {
+ public:
+  virtual ~LineReader() = default;
+  // The next line without its line end; false at the end of the text or after a
+  // read error (then Error() says what failed).
+  virtual bool ReadLine(std::string* line) = 0;
+  virtual const std::string& Error() const = 0;
+  // The length of the text in bytes.
+  virtual uint64_t Size() const = 0;
+};
+
+// Writes text lines, each followed by CR LF. After a failed write every further write
+// is refused and Error() says what failed.
+class LineWriter {
+ public:
+  virtual ~LineWriter() = default;
+  virtual bool WriteLine(std::string_view line) = 0;
+  // Everything written is handed on (to the disk, flushed); false on failure.
+  virtual bool Finish() = 0;
+  virtual const std::string& Error() const = 0;
+  bool Ok() const { return Error().empty(); }
+};
+
+enum class Lookup { kFound, kNotFound, kAmbiguous };
+
+inline constexpr int kOwnerOnly = 0600;
+inline constexpr int kUserFile = 0666;  // narrowed by the umask
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The real name of the first directory entry that matches a DOS name or wildcard
+  // pattern; directories count.
+  virtual Lookup FindFirst(std::string_view dos_name, std::string* path) = 0;
+  virtual bool IsDirectory(const std::string& path) = 0;
+  virtual std::unique_ptr<LineReader> OpenText(const std::string& path, std::string* error) = 0;
+  // A new file in place of any old one, never through a symbolic link, with the
+  // permission bits `mode` (kOwnerOnly for work files).
+  virtual std::unique_ptr<LineWriter> CreateText(const std::string& path, int mode,
+                                                 std::string* error) = 0;
+  virtual bool Remove(const std::string& path) = 0;
+  virtual std::string GetEnv(const char* name) = 0;
+};
+
+}  // namespace quillo

@@ -1,0 +1,22 @@
+// The file system of the running program, through POSIX calls.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace quillo {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  Lookup FindFirst(std::string_view dos_name, std::string* path) override;
+  bool IsDirectory(const std::string& path) override;
+  std::unique_ptr<LineReader> OpenText(const std::string& path, std::string* error) override;
+  std::unique_ptr<LineWriter> CreateText(const std::string& path, int mode,
+                                         std::string* error) override;
+  bool Remove(const std::string& path) override;
+  std::string GetEnv(const char* name) override;
+};
+
+// The error text of the last failed system call, with what was being done.
+std::string SystemError(std::string_view what, std::string_view path);
+
+}  // namespace quillo

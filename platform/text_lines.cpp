@@ -1,0 +1,90 @@
+#include "platform/text_lines.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+constexpr char kEndOfText = 26;
+
+}  // namespace
+
+TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, uint64_t size)
+    : source_(std::move(source)), size_(size), buffer_(kBufferSize) {}
+
+int TextLineReader::NextByte() {
+  if (pending_ != -2) {
+    int b = pending_;
+    pending_ = -2;
+    return b;
+  }
+  if (pos_ == end_) {
+    if (!error_.empty()) return -1;
+    long n = source_->Read(buffer_.data(), buffer_.size(), &error_);
+    if (n <= 0) {
+      if (n < 0 && error_.empty()) error_ = "read error";
+      return -1;
+    }
+    pos_ = 0;
+    end_ = static_cast<size_t>(n);
+  }
+  return static_cast<unsigned char>(buffer_[pos_++]);
+}
+
+bool TextLineReader::ReadLine(std::string* line) {
+  line->clear();
+  if (finished_) return false;
+  bool in_literal = false;
+  while (true) {
+    int b = NextByte();
+    if (b < 0 || (b == kEndOfText && !in_literal)) {
+      finished_ = true;
+      // A last line without a line end is a line; a read error loses nothing silently.
+      return error_.empty() && !line->empty();
+    }
+    if (b == '\n') return true;
+    if (b == '\r') {
+      int next = NextByte();
+      if (next != '\n' && next >= 0) pending_ = next;
+      return true;
+    }
+    if (b == '"') in_literal = !in_literal;
+    *line += static_cast<char>(b);
+  }
+}
+
+TextLineWriter::TextLineWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
+
+TextLineWriter::~TextLineWriter() = default;
+
+bool TextLineWriter::WriteLine(std::string_view line) {
+  if (!error_.empty() || finished_) {
+    if (error_.empty()) error_ = "write after the end of the file";
+    return false;
+  }
+  buffer_.append(line);
+  buffer_ += "\r\n";
+  if (buffer_.size() >= kBufferSize) return Flush();
+  return true;
+}
+
+bool TextLineWriter::Flush() {
+  if (buffer_.empty()) return error_.empty();
+  bool ok = sink_->Write(buffer_.data(), buffer_.size(), &error_);
+  buffer_.clear();
+  if (!ok && error_.empty()) error_ = "write error";
+  return ok;
+}
+
+bool TextLineWriter::Finish() {
+  if (finished_) return error_.empty();
+  finished_ = true;
+  if (!error_.empty() || !Flush()) return false;
+  if (!sink_->Finish(&error_)) {
+    if (error_.empty()) error_ = "write error";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quillo

@@ -1,0 +1,68 @@
+// Splitting bytes into text lines, shared by every line reader: CR LF, LF and lone CR
+// end a line; byte 26 ends the text unless it stands inside a string literal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace quillo {
+
+// Where a reader's bytes come from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `n` bytes into `buffer`; 0 at the end; -1 on an error, described in `error`.
+  virtual long Read(char* buffer, size_t n, std::string* error) = 0;
+};
+
+class TextLineReader : public LineReader {
+ public:
+  TextLineReader(std::unique_ptr<ByteSource> source, uint64_t size);
+  bool ReadLine(std::string* line) override;
+  const std::string& Error() const override { return error_; }
+  uint64_t Size() const override { return size_; }
+
+ private:
+  // The next byte, or -1 at the end of the bytes.
+  int NextByte();
+
+  std::unique_ptr<ByteSource> source_;
+  uint64_t size_;
+  std::vector<char> buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  int pending_ = -2;  // a byte read ahead after a CR; -2 for none
+  bool finished_ = false;
+  std::string error_;
+};
+
+// Where a writer's bytes go.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual bool Write(const char* data, size_t n, std::string* error) = 0;
+  virtual bool Finish(std::string* error) = 0;
+};
+
+class TextLineWriter : public LineWriter {
+ public:
+  explicit TextLineWriter(std::unique_ptr<ByteSink> sink);
+  ~TextLineWriter() override;
+  bool WriteLine(std::string_view line) override;
+  bool Finish() override;
+  const std::string& Error() const override { return error_; }
+
+ private:
+  bool Flush();
+
+  std::unique_ptr<ByteSink> sink_;
+  std::string buffer_;
+  bool finished_ = false;
+  std::string error_;
+};
+
+}  // namespace quillo

@@ -1,0 +1,51 @@
+#include "platform/text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/memory_file_system.h"
+
+namespace quillo {
+namespace {
+
+std::vector<std::string> Lines(std::string text) {
+  auto reader = MemoryReader(std::move(text));
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader->ReadLine(&line)) lines.push_back(line);
+  return lines;
+}
+
+using V = std::vector<std::string>;
+
+TEST(TextLines, EndAtEveryKindOfLineEnd) {
+  EXPECT_EQ(Lines("a\r\nb\nc\rd"), (V{"a", "b", "c", "d"}));
+  EXPECT_EQ(Lines("a\r\n\r\n"), (V{"a", ""}));
+  EXPECT_EQ(Lines("\r\r\n"), (V{"", ""}));
+  EXPECT_EQ(Lines(""), V{});
+}
+
+TEST(TextLines, CtrlZEndsTheTextOutsideALiteral) {
+  EXPECT_EQ(Lines("a\r\nb\x1A\r\nc"), (V{"a", "b"}));
+  EXPECT_EQ(Lines("PRINT \"x\x1Ay\"\r\nEND\r\n\x1A"), (V{"PRINT \"x\x1Ay\"", "END"}));
+  EXPECT_EQ(Lines("\x1A" "after"), V{});
+}
+
+TEST(TextLines, KeepEveryByte) {
+  std::string bytes = std::string("A\0B", 3) + "\xFF\x80";
+  EXPECT_EQ(Lines(bytes), V{bytes});
+}
+
+TEST(TextLines, WriteCrLf) {
+  std::string out;
+  auto writer = MemoryWriter(&out);
+  writer->WriteLine("A");
+  writer->WriteLine("");
+  ASSERT_TRUE(writer->Finish());
+  EXPECT_EQ(out, "A\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace quillo
