@@ -190,8 +190,9 @@ int ResolveSource(Platform& p, Run& run, const std::string& spec) {
     return kExitNotFound;
   }
   if (found == Lookup::kAmbiguous) {
-    p.console->PrintError(name + " matches more than one file whose names differ only in "
-                                 "letter case; rename one of them.");
+    p.console->PrintError(name +
+                          " matches more than one file whose names differ only in "
+                          "letter case; rename one of them.");
     return kExitFileError;
   }
   if (p.fs->IsDirectory(path)) {
@@ -231,10 +232,13 @@ int InstallStep(Platform& p, Run& run) {
   }
   MenuResult result = InstallMenu(*p.console, *p.keyboard, run, p.exe_path);
   switch (result.end) {
-    case MenuEnd::kContinue: return -1;
+    case MenuEnd::kContinue:
+      return -1;
     case MenuEnd::kQuit:
-    case MenuEnd::kSaved: return kExitOk;
-    case MenuEnd::kFailed: break;
+    case MenuEnd::kSaved:
+      return kExitOk;
+    case MenuEnd::kFailed:
+      break;
   }
   p.console->PrintError("QUILLO: " + result.error);
   return kExitFileError;

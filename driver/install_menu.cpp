@@ -2,6 +2,8 @@
 
 namespace quillo {
 
-MenuResult InstallMenu(Console&, Keyboard&, Run&, const std::string&) { return {}; }
+MenuResult InstallMenu(Console&, Keyboard&, Run&, const std::string&) {
+  return {};
+}
 
 }  // namespace quillo

@@ -18,7 +18,6 @@ struct MenuResult {
 };
 
 // Runs the menu on the executable at `exe_path`.
-MenuResult InstallMenu(Console& console, Keyboard& keyboard, Run& run,
-                       const std::string& exe_path);
+MenuResult InstallMenu(Console& console, Keyboard& keyboard, Run& run, const std::string& exe_path);
 
 }  // namespace quillo

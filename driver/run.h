@@ -62,6 +62,10 @@ struct Run {
   NameList SubFnNames;
   NameList StringVarList;
   NameList VariableList;
+  // Upper-case names that carry a type of their own and never get a suffix: names
+  // declared with AS (parameters and TYPE fields included), CONST names, TYPE names.
+  // Collected by pass 2, read by pass 3.
+  NameList DeclaredNames;
 
   int BlockLevel = 0;
   int MinBlockLevel = 0;

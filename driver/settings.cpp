@@ -12,33 +12,49 @@ namespace {
 
 // Widths are documented as 0 to 40; a value outside would make negative or absurd
 // indentation.
-int ClampWidth(int value) { return std::clamp(value, 0, 40); }
+int ClampWidth(int value) {
+  return std::clamp(value, 0, 40);
+}
 
 int* NumericField(Settings* s, int field) {
   switch (field) {
-    case 1: return &s->HardTabWidth;
-    case 2: return &s->IndentElseCase;
-    case 3: return &s->ContinueLongLines;
-    case 4: return &s->ExpandMode;
-    case 5: return &s->DeleteOriginal;
-    case 6: return &s->IndentWidth;
-    case 7: return &s->RemarkMode;
-    case 8: return &s->LabelIndent;
+    case 1:
+      return &s->HardTabWidth;
+    case 2:
+      return &s->IndentElseCase;
+    case 3:
+      return &s->ContinueLongLines;
+    case 4:
+      return &s->ExpandMode;
+    case 5:
+      return &s->DeleteOriginal;
+    case 6:
+      return &s->IndentWidth;
+    case 7:
+      return &s->RemarkMode;
+    case 8:
+      return &s->LabelIndent;
   }
   return nullptr;
 }
 
 std::string* TextField(Settings* s, int field) {
   switch (field) {
-    case 9: return &s->KeywordCase;
-    case 10: return &s->LabelCase;
-    case 11: return &s->VariableCase;
-    case 12: return &s->UntypedSuffix;
+    case 9:
+      return &s->KeywordCase;
+    case 10:
+      return &s->LabelCase;
+    case 11:
+      return &s->VariableCase;
+    case 12:
+      return &s->UntypedSuffix;
   }
   return nullptr;
 }
 
-bool IsWidthField(int field) { return field == 1 || field == 6 || field == 8; }
+bool IsWidthField(int field) {
+  return field == 1 || field == 6 || field == 8;
+}
 
 struct Switch {
   const char* text;

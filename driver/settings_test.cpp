@@ -65,7 +65,6 @@ TEST(FormatSettings, WritesThreeCharactersPerNumber) {
   EXPECT_EQ(s.SuffixEnabled, 0);
 }
 
-
 class Switches : public ::testing::Test {
  protected:
   std::string Apply(const char* tail) { return ProcessCommandLine(tail, &s, &f); }

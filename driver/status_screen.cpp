@@ -18,6 +18,8 @@ void PaintSummary(Console&, const Run&) {}
 
 void ShowStatus(Console&, Clock&, Run&) {}
 
-std::string InitialSpinner() { return ""; }
+std::string InitialSpinner() {
+  return "";
+}
 
 }  // namespace quillo

@@ -8,9 +8,13 @@ namespace quillo {
 
 namespace {
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
 
-bool InSet(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
+bool InSet(std::string_view set, char c) {
+  return set.find(c) != std::string_view::npos;
+}
 
 // The quote that closes an unterminated literal is appended, as the splitter and the
 // masks do.
@@ -236,10 +240,14 @@ double LeadingValue(std::string_view s) {
     int base = 8;
     if (i < s.size()) {
       char r = UpperChar(s[i]);
-      if (r == 'H') base = 16, ++i;
-      else if (r == 'O' || r == 'Q') base = 8, ++i;
-      else if (r == 'B') base = 2, ++i;
-      else if (!IsDigit(r)) return 0;
+      if (r == 'H')
+        base = 16, ++i;
+      else if (r == 'O' || r == 'Q')
+        base = 8, ++i;
+      else if (r == 'B')
+        base = 2, ++i;
+      else if (!IsDigit(r))
+        return 0;
     }
     double value = 0;
     for (; i < s.size(); ++i) {

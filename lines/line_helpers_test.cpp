@@ -166,9 +166,9 @@ TEST(LeadingValue, ReadsTheNumberAtTheStart) {
     const char* text;
     double value;
   } cases[] = {
-      {"100 PRINT", 100}, {"100:", 100}, {"0.0", 0},     {"PRINT", 0},   {"  \t-2.5E2x", -250},
-      {"&H1F", 31},       {"&O17", 15},  {"&17", 15},    {"&B101", 5},   {"1D3", 1000},
-      {".5", 0.5},        {"-", 0},      {"", 0},        {"1.1.1", 1.1}, {"12E", 12},
+      {"100 PRINT", 100}, {"100:", 100}, {"0.0", 0},  {"PRINT", 0},   {"  \t-2.5E2x", -250},
+      {"&H1F", 31},       {"&O17", 15},  {"&17", 15}, {"&B101", 5},   {"1D3", 1000},
+      {".5", 0.5},        {"-", 0},      {"", 0},     {"1.1.1", 1.1}, {"12E", 12},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingValue(c.text), c.value) << c.text;
 }

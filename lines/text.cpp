@@ -47,11 +47,17 @@ std::string LowerCase(std::string_view s) {
   return out;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-bool IsNameChar(char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '_'; }
+bool IsNameChar(char c) {
+  return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '_';
+}
 
 bool IsTypeChar(char c) {
   return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '@';
@@ -61,7 +67,9 @@ bool Contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
 }
 
-bool Contains(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+bool Contains(std::string_view s, char c) {
+  return s.find(c) != std::string_view::npos;
+}
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
@@ -122,7 +130,9 @@ std::string_view TrimLeadingBlanks(std::string_view s) {
   return s.substr(start);
 }
 
-std::string_view Left(std::string_view s, size_t n) { return s.substr(0, n); }
+std::string_view Left(std::string_view s, size_t n) {
+  return s.substr(0, n);
+}
 
 std::string PadRight(std::string_view s, size_t width) {
   std::string out(s);
@@ -137,7 +147,9 @@ std::string NumberText(double value) {
   return value < 0 ? digits : " " + digits;
 }
 
-std::string IntText(long long value) { return std::to_string(value); }
+std::string IntText(long long value) {
+  return std::to_string(value);
+}
 
 int RoundToInt16(double value) {
   if (!(value == value)) return 0;  // not a number

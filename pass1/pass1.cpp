@@ -4,6 +4,8 @@
 
 namespace quillo {
 
-PassResult RunPass1(Run&, LineReader&) { return PassResult::Done(); }
+PassResult RunPass1(Run&, LineReader&) {
+  return PassResult::Done();
+}
 
 }  // namespace quillo

@@ -17,8 +17,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   // Iterative matching with one remembered star: linear in practice, never recursive.
   size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() &&
-        (pattern[p] == '?' || UpperChar(pattern[p]) == UpperChar(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || UpperChar(pattern[p]) == UpperChar(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {

@@ -15,7 +15,9 @@ bool FaultAt(const char* point) {
   return names.find(std::string(",") + point + ",") != std::string::npos;
 }
 #else
-bool FaultAt(const char*) { return false; }
+bool FaultAt(const char*) {
+  return false;
+}
 #endif
 
 }  // namespace quillo

@@ -140,8 +140,7 @@ bool PosixFileSystem::IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::unique_ptr<LineReader> PosixFileSystem::OpenText(const std::string& path,
-                                                      std::string* error) {
+std::unique_ptr<LineReader> PosixFileSystem::OpenText(const std::string& path, std::string* error) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *error = SystemError("cannot open", path);

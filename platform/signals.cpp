@@ -23,6 +23,8 @@ void InstallStopSignals() {
   for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
-int PendingStopSignal() { return g_stop_signal; }
+int PendingStopSignal() {
+  return g_stop_signal;
+}
 
 }  // namespace quillo

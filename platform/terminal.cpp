@@ -4,8 +4,12 @@
 
 namespace quillo {
 
-std::unique_ptr<Console> OpenConsole() { return std::make_unique<PlainConsole>(); }
+std::unique_ptr<Console> OpenConsole() {
+  return std::make_unique<PlainConsole>();
+}
 
-std::unique_ptr<Keyboard> OpenKeyboard() { return std::make_unique<NullKeyboard>(); }
+std::unique_ptr<Keyboard> OpenKeyboard() {
+  return std::make_unique<NullKeyboard>();
+}
 
 }  // namespace quillo

@@ -30,7 +30,9 @@ TEST(TextLines, EndAtEveryKindOfLineEnd) {
 TEST(TextLines, CtrlZEndsTheTextOutsideALiteral) {
   EXPECT_EQ(Lines("a\r\nb\x1A\r\nc"), (V{"a", "b"}));
   EXPECT_EQ(Lines("PRINT \"x\x1Ay\"\r\nEND\r\n\x1A"), (V{"PRINT \"x\x1Ay\"", "END"}));
-  EXPECT_EQ(Lines("\x1A" "after"), V{});
+  EXPECT_EQ(Lines("\x1A"
+                  "after"),
+            V{});
 }
 
 TEST(TextLines, KeepEveryByte) {

@@ -55,14 +55,18 @@ ScratchDir::ScratchDir() {
   path_ = buf.data();
 }
 
-ScratchDir::~ScratchDir() { RemoveTree(path_); }
+ScratchDir::~ScratchDir() {
+  RemoveTree(path_);
+}
 
 void ScratchDir::Write(const std::string& name, const std::string& text) const {
   std::ofstream out(File(name), std::ios::binary);
   out << text;
 }
 
-std::string ScratchDir::Read(const std::string& name) const { return ReadWholeFile(File(name)); }
+std::string ScratchDir::Read(const std::string& name) const {
+  return ReadWholeFile(File(name));
+}
 
 bool ScratchDir::Exists(const std::string& name) const {
   struct stat st;

@@ -4,6 +4,8 @@
 
 namespace quillo {
 
-PassResult RunCrossReference(Run&, LineReader&, LineWriter&) { return PassResult::Done(); }
+PassResult RunCrossReference(Run&, LineReader&, LineWriter&) {
+  return PassResult::Done();
+}
 
 }  // namespace quillo
