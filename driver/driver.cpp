@@ -78,6 +78,7 @@ class Formatter {
   Formatter(Platform& platform, Run& run) : p_(platform), run_(run) {}
 
   int RunPasses();
+  int PutInPlace();
   int RunCrossReferenceStep();
   int End();
 
@@ -91,6 +92,7 @@ class Formatter {
   Platform& p_;
   Run& run_;
   std::string error_;
+  bool holds_work_files_ = false;  // only then are the work files this run's own
 };
 
 int Formatter::Fail(const std::string& what) {
@@ -110,6 +112,7 @@ int Formatter::Stopped(const PassResult& result) {
 }
 
 void Formatter::RemoveWorkFiles() {
+  if (!holds_work_files_) return;
   p_.fs->Remove(kWorkFile);
   p_.fs->Remove(kFormattedFile);
 }
@@ -125,6 +128,10 @@ std::unique_ptr<LineWriter> Formatter::Create(const std::string& path, int mode)
 }
 
 int Formatter::RunPasses() {
+  if (run_.state.BackupName == run_.state.SourceName)
+    return Fail("the backup of " + run_.state.SourceName + " would take its own name");
+  if (!p_.fs->LockWorkFiles(&error_)) return Fail(error_);
+  holds_work_files_ = true;
   {
     auto source = Open(run_.state.SourceName);
     if (!source) return Fail(error_);
@@ -150,8 +157,18 @@ int Formatter::RunPasses() {
     if (!out->Finish()) return Fail(out->Error());
   }
   p_.fs->Remove(kWorkFile);
-  // The formatted text stays in the formatted work file until the step that puts it
-  // in place of the source is built.
+  return PutInPlace();
+}
+
+int Formatter::PutInPlace() {
+  Replacement replacement;
+  replacement.source = run_.state.SourceName;
+  replacement.formatted = kFormattedFile;
+  if (run_.settings.DeleteOriginal == 0) replacement.backup = run_.state.BackupName;
+  if (!p_.fs->ReplaceSource(replacement, &error_)) return Fail(error_);
+  p_.fs->Remove(kFormattedFile);  // still there when the text was copied across
+  // A stop asked for while the text was put in place ends the run here.
+  if (PendingStopSignal() != 0) return StoppedExitCode();
   return kExitOk;
 }
 

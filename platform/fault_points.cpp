@@ -1,5 +1,7 @@
 #include "platform/fault_points.h"
 
+#include <cerrno>
+
 #ifdef QUILLO_FAULT_INJECTION
 #include <cstdlib>
 #include <string>
@@ -19,5 +21,11 @@ bool FaultAt(const char*) {
   return false;
 }
 #endif
+
+bool SystemFault(const char* point, int error_number) {
+  if (!FaultAt(point)) return false;
+  errno = error_number;
+  return true;
+}
 
 }  // namespace quillo

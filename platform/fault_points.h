@@ -8,4 +8,7 @@ namespace quillo {
 // True when the operation at `point` is to fail.
 bool FaultAt(const char* point);
 
+// FaultAt for a system call: a fault also sets errno as the call would.
+bool SystemFault(const char* point, int error_number);
+
 }  // namespace quillo

@@ -37,6 +37,13 @@ class LineWriter {
 
 enum class Lookup { kFound, kNotFound, kAmbiguous };
 
+// The formatted text taking the place of the source file.
+struct Replacement {
+  std::string source;     // as the user named it; a symbolic link is followed
+  std::string formatted;  // the finished formatted text
+  std::string backup;     // where the old text goes; empty: no backup is kept
+};
+
 inline constexpr int kOwnerOnly = 0600;
 inline constexpr int kUserFile = 0666;  // narrowed by the umask
 
@@ -55,6 +62,14 @@ class FileSystem {
                                                  std::string* error) = 0;
   virtual bool Remove(const std::string& path) = 0;
   virtual std::string GetEnv(const char* name) = 0;
+
+  // Keeps other runs away from the work files of the current directory while this
+  // one lives; false, with the reason, when another run holds them.
+  virtual bool LockWorkFiles(std::string* error) = 0;
+  // Puts the formatted text in place of the source, the old text under the backup
+  // name, so that the source name always holds the whole old or the whole new text.
+  // On failure nothing under the source name has changed.
+  virtual bool ReplaceSource(const Replacement& replacement, std::string* error) = 0;
 };
 
 }  // namespace quillo

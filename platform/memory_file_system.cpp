@@ -101,6 +101,19 @@ bool MemoryFileSystem::Remove(const std::string& path) {
   return true;
 }
 
+bool MemoryFileSystem::ReplaceSource(const Replacement& r, std::string* error) {
+  auto formatted = files.find(r.formatted);
+  auto source = files.find(r.source);
+  if (formatted == files.end() || source == files.end()) {
+    *error = "cannot replace " + r.source + ": a file is missing";
+    return false;
+  }
+  if (!r.backup.empty()) files[r.backup] = source->second;
+  source->second = formatted->second;
+  files.erase(formatted);
+  return true;
+}
+
 std::string MemoryFileSystem::GetEnv(const char* name) {
   auto it = environment.find(name);
   return it == environment.end() ? "" : it->second;

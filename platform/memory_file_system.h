@@ -19,6 +19,8 @@ class MemoryFileSystem : public FileSystem {
                                          std::string* error) override;
   bool Remove(const std::string& path) override;
   std::string GetEnv(const char* name) override;
+  bool LockWorkFiles(std::string*) override { return true; }
+  bool ReplaceSource(const Replacement& replacement, std::string* error) override;
 
   std::map<std::string, std::string> files;
   std::set<std::string> directories;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "platform/fault_points.h"
+#include "platform/replace_source.h"
 #include "platform/text_lines.h"
 
 namespace quillo {
@@ -57,7 +60,7 @@ class FdSink : public ByteSink {
     return true;
   }
   bool Finish(std::string* error) override {
-    if (fsync(fd_) != 0 && errno != EINVAL) {
+    if (SystemFault("fsync", EIO) || (fsync(fd_) != 0 && errno != EINVAL)) {
       *error = SystemError("cannot flush", path_);
       return false;
     }
@@ -178,6 +181,32 @@ std::unique_ptr<LineWriter> PosixFileSystem::CreateText(const std::string& path,
 
 bool PosixFileSystem::Remove(const std::string& path) {
   return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+PosixFileSystem::~PosixFileSystem() {
+  if (lock_fd_ >= 0) close(lock_fd_);
+}
+
+bool PosixFileSystem::LockWorkFiles(std::string* error) {
+  if (lock_fd_ >= 0) return true;
+  int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = SystemError("cannot open", "the current directory");
+    return false;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    *error =
+        "another QUILLO run is using the work files of this directory; "
+        "try again when it has finished";
+    return false;
+  }
+  lock_fd_ = fd;
+  return true;
+}
+
+bool PosixFileSystem::ReplaceSource(const Replacement& replacement, std::string* error) {
+  return ReplaceSourceFile(replacement, error);
 }
 
 std::string PosixFileSystem::GetEnv(const char* name) {

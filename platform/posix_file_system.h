@@ -7,6 +7,7 @@ namespace quillo {
 
 class PosixFileSystem : public FileSystem {
  public:
+  ~PosixFileSystem() override;
   Lookup FindFirst(std::string_view dos_name, std::string* path) override;
   bool IsDirectory(const std::string& path) override;
   std::unique_ptr<LineReader> OpenText(const std::string& path, std::string* error) override;
@@ -14,6 +15,11 @@ class PosixFileSystem : public FileSystem {
                                          std::string* error) override;
   bool Remove(const std::string& path) override;
   std::string GetEnv(const char* name) override;
+  bool LockWorkFiles(std::string* error) override;
+  bool ReplaceSource(const Replacement& replacement, std::string* error) override;
+
+ private:
+  int lock_fd_ = -1;
 };
 
 // The error text of the last failed system call, with what was being done.

@@ -48,7 +48,7 @@ void RemoveTree(const std::string& path) {
 
 ScratchDir::ScratchDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/quillo-test-XXXXXX";
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/quillotestXXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -118,6 +118,12 @@ ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>&
   run.out = io.Read("out");
   run.err = io.Read("err");
   return run;
+}
+
+std::string DosPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
 }
 
 std::string SourceFile(const std::string& relative) {

@@ -37,6 +37,10 @@ ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>&
                       const std::string& dir, const std::map<std::string, std::string>& env = {},
                       const std::string& input = "");
 
+// A path written the DOS way, with "\" between directories: the classic command line
+// takes "/" for the start of a switch.
+std::string DosPath(std::string path);
+
 // The text of a file of the source tree (fixtures).
 std::string SourceFile(const std::string& relative);
 

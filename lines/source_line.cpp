@@ -1,0 +1,108 @@
+#include "lines/source_line.h"
+
+#include "lines/line_helpers.h"
+#include "lines/text.h"
+
+namespace quillo {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// True when the three characters at `i` are REM in any case and no name character
+// follows them.
+bool RemAt(std::string_view line, size_t i) {
+  if (i + 3 > line.size()) return false;
+  if (UpperCase(line.substr(i, 3)) != "REM") return false;
+  return i + 3 == line.size() || !IsNameChar(line[i + 3]);
+}
+
+// Where the statement that starts at `i` has its first word: blanks, then (at the
+// start of a line) a line number or a label are passed over.
+size_t FirstWordAt(std::string_view line, size_t i, bool line_start) {
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (!line_start) return i;
+  size_t j = i;
+  if (j < line.size() && IsDigit(line[j])) {
+    while (j < line.size() && (IsDigit(line[j]) || line[j] == '.')) ++j;
+    if (j < line.size() && line[j] == ':') ++j;
+    while (j < line.size() && IsBlank(line[j])) ++j;
+    return j;
+  }
+  if (j < line.size() && IsAsciiLetter(line[j])) {
+    while (j < line.size() && IsNameChar(line[j])) ++j;
+    if (j < line.size() && line[j] == ':') {
+      ++j;
+      while (j < line.size() && IsBlank(line[j])) ++j;
+      return j;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
+std::string ExpandTabs(std::string_view line, int width) {
+  std::string out;
+  out.reserve(line.size());
+  bool in_literal = false;
+  for (char c : line) {
+    if (c == '"') in_literal = !in_literal;
+    if (c == '\t' && !in_literal) {
+      out.append(static_cast<size_t>(width > 0 ? width : 0), ' ');
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+size_t FindRemarkStart(std::string_view line) {
+  bool in_literal = false;
+  int depth = 0;
+  size_t rem_check = FirstWordAt(line, 0, true);
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '"') {
+      in_literal = !in_literal;
+      continue;
+    }
+    if (in_literal) continue;
+    if (i == rem_check && depth == 0 && RemAt(line, i)) return i;
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (c == '\'' && depth == 0) {
+      return i;
+    } else if (c == ':' && depth == 0) {
+      rem_check = FirstWordAt(line, i + 1, false);
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool LineJoiner::Join(std::string* line) {
+  std::string_view code = TrimRight(*line);
+  bool continued = !code.empty() && code.back() == '_';
+  if (continued) {
+    size_t remark = FindRemarkStart(code);
+    bool in_literal = CountOf(code, '"') % 2 != 0;
+    continued = remark == std::string_view::npos && !in_literal;
+  }
+  if (continued) {
+    std::string_view piece = TrimRight(code.substr(0, code.size() - 1));
+    waiting += TrimLeadingBlanks(piece);
+    waiting += ' ';
+    return false;
+  }
+  if (!waiting.empty()) {
+    *line = waiting + TrimBlanks(*line);
+    waiting.clear();
+  }
+  return true;
+}
+
+}  // namespace quillo
