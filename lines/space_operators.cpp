@@ -1,0 +1,296 @@
+#include "lines/space_operators.h"
+
+#include <span>
+
+#include "lines/keyword_list.h"
+#include "lines/line_helpers.h"
+#include "lines/text.h"
+
+namespace quillo {
+
+namespace {
+
+using Spellings = std::span<const std::string_view>;
+
+constexpr std::string_view kRemSpellings[] = {"REM ", "Rem ", "rem "};
+constexpr std::string_view kPrintFileSpellings[] = {"PRINT#", "Print#", "print#"};
+constexpr std::string_view kInputFileSpellings[] = {"INPUT#", "Input#", "input#"};
+constexpr std::string_view kPrintSpellings[] = {"PRINT", "Print", "print"};
+constexpr std::string_view kInputSpellings[] = {"INPUT", "Input", "input"};
+
+bool IsOneOf(char c, std::string_view set) {
+  return set.find(c) != std::string_view::npos;
+}
+
+// A name runs on through letters, digits, ".", "_" and type characters.
+bool ContinuesName(char c) {
+  return IsNameChar(c) || IsTypeChar(c);
+}
+
+// A segment starts after a quote or at the start of the line, where no name stands.
+bool NameBefore(std::string_view s, size_t i) {
+  return i > 0 && ContinuesName(s[i - 1]);
+}
+
+// The character at `i`, or `end` (what follows the text) past the end.
+char CharAt(std::string_view s, size_t i, char end) {
+  return i < s.size() ? s[i] : end;
+}
+
+bool FoldedAt(std::string_view s, size_t i, std::string_view word) {
+  if (i > s.size() || s.size() - i < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (UpperChar(s[i + k]) != word[k]) return false;
+  return true;
+}
+
+// The length of the spelling that stands at `i`; 0 when none does.
+size_t SpellingAt(std::string_view s, size_t i, Spellings spellings) {
+  for (std::string_view spelling : spellings)
+    if (s.substr(i, spelling.size()) == spelling) return spelling.size();
+  return 0;
+}
+
+// One pass over `s`: wherever `match_length` finds a match, it is replaced by `to`.
+template <typename Match>
+std::string ReplaceWhere(std::string_view s, std::string_view to, Match match_length) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    size_t n = match_length(i);
+    if (n > 0) {
+      out += to;
+      i += n;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+// "?" is PRINT, but not where a name touches it: «?X» would become the name PRINTX.
+// A "#" may follow («?#1,A»): the "PRINT#" this gives is written "PRINT #" next.
+std::string ReplaceQuestionMarks(std::string_view s, char end) {
+  return ReplaceWhere(s, "PRINT", [&](size_t i) -> size_t {
+    if (s[i] != '?' || NameBefore(s, i)) return 0;
+    char next = CharAt(s, i + 1, end);
+    return next == '#' || !ContinuesName(next) ? 1 : 0;
+  });
+}
+
+// For spellings that end in a blank or "#", where no name can go on, only the start
+// needs checking: the REM in «THEOREM » stays.
+std::string ReplaceWordStarts(std::string_view s, Spellings spellings, std::string_view to) {
+  return ReplaceWhere(s, to, [&](size_t i) -> size_t {
+    return NameBefore(s, i) ? 0 : SpellingAt(s, i, spellings);
+  });
+}
+
+// PRINT or INPUT as a word of its own; an "L" that starts a word may stand before PRINT,
+// since LPRINT is a keyword too.
+struct Statement {
+  std::string_view word;
+  bool may_follow_l;
+  Spellings spellings;
+};
+
+constexpr Statement kPrint = {"PRINT", true, kPrintSpellings};
+constexpr Statement kInput = {"INPUT", false, kInputSpellings};
+
+bool StartsWord(std::string_view s, size_t i, const Statement& statement) {
+  if (!NameBefore(s, i)) return true;
+  return statement.may_follow_l && UpperChar(s[i - 1]) == 'L' && !NameBefore(s, i - 1);
+}
+
+// The segment ends in the word, written directly against what follows it (a quote).
+bool EndsWithWord(std::string_view s, char end, const Statement& statement) {
+  if (s.size() < statement.word.size()) return false;
+  size_t start = s.size() - statement.word.size();
+  return FoldedAt(s, start, statement.word) && StartsWord(s, start, statement) &&
+         !ContinuesName(end);
+}
+
+std::string GiveBlank(std::string_view s, char end, const Statement& statement) {
+  std::string to = std::string(statement.word) + " ";
+  return ReplaceWhere(s, to, [&](size_t i) -> size_t {
+    size_t n = SpellingAt(s, i, statement.spellings);
+    if (n == 0 || !StartsWord(s, i, statement) || ContinuesName(CharAt(s, i + n, end))) return 0;
+    return n;
+  });
+}
+
+// A literal that is a PRINT item and is followed by another item needs a ";", unless a
+// separator, an operator or a keyword (THEN, ELSE…) comes next.
+bool NeedsSeparatorAfterLiteral(std::string_view segment, char end) {
+  if (!segment.empty() && segment[0] == ';') return false;
+  if (IsOneOf(end, ":;,)")) return false;
+  std::string t = TrimBlanks(segment);
+  if (t.empty() || IsOneOf(t[0], "=,;:+)")) return false;
+  std::string_view word = std::string_view(t).substr(0, t.find(' '));
+  return !Keywords().Holds(word);
+}
+
+// Likewise before a literal, unless a separator, an operator or the word that takes
+// the literal (PRINT, INPUT, USING, AS ANY) stands before it.
+bool NeedsSeparatorBeforeLiteral(std::string_view segment) {
+  if (!segment.empty() && segment.back() == ';') return false;
+  std::string t = UpperCase(TrimBlanks(segment));
+  if (t.empty() || IsOneOf(t.back(), "+;:,(=")) return false;
+  for (std::string_view word : {"PRINT", "INPUT", "USING", "ANY"})
+    if (EndsWith(t, word)) return false;
+  return true;
+}
+
+// Blank runs become one blank, and that goes too where an operator or separator stands
+// on either side, after "(" or before ")". This is what replacing " = ", "= ", " ="
+// and their like for every operator comes to once no double blank is left.
+std::string Compress(std::string_view s) {
+  constexpr std::string_view kOperators = "=:;,+-\\/*^<>";
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] != ' ') {
+      out += s[i++];
+      continue;
+    }
+    size_t next = i;
+    while (next < s.size() && s[next] == ' ') ++next;
+    bool after_operator = !out.empty() && (IsOneOf(out.back(), kOperators) || out.back() == '(');
+    bool before_operator = next < s.size() && (IsOneOf(s[next], kOperators) || s[next] == ')');
+    if (!after_operator && !before_operator) out += ' ';
+    i = next;
+  }
+  return out;
+}
+
+// Which separators a segment may get: after the literal before it, before the literal
+// its ending character opens.
+struct Separators {
+  bool after_literal = false;
+  bool before_literal = false;
+};
+
+std::string TransformSegment(std::string_view code, char end, Separators separators) {
+  std::string s = ReplaceQuestionMarks(code, end);
+  s = ReplaceWordStarts(s, kRemSpellings, "' ");
+  s = ReplaceWordStarts(s, kPrintFileSpellings, "PRINT #");
+  s = ReplaceWordStarts(s, kInputFileSpellings, "INPUT #");
+  if (EndsWithWord(s, end, kPrint)) s = GiveBlank(s, end, kPrint);
+  if (EndsWithWord(s, end, kInput)) s = GiveBlank(s, end, kInput);
+  if (separators.after_literal && NeedsSeparatorAfterLiteral(s, end)) s.insert(0, 1, ';');
+  if (separators.before_literal && NeedsSeparatorBeforeLiteral(s)) s += ';';
+  return Compress(s);
+}
+
+// Follows the statements of the line's code, one character at a time, to tell whether
+// the statement at hand is a PRINT statement and its PRINT has been passed: a PRINT or
+// LPRINT word outside parentheses since the last ":" outside parentheses. A "?" does
+// not count. Nothing after the remark's apostrophe (or a REM) counts.
+struct StatementTracker {
+  int depth = 0;
+  bool in_remark = false;
+  bool past_print = false;
+};
+
+bool PrintWordAt(std::string_view line, size_t i) {
+  if (NameBefore(line, i)) return false;
+  for (std::string_view word : {"PRINT", "LPRINT"}) {
+    if (!FoldedAt(line, i, word)) continue;
+    // PRINT#1 is the file form of the statement.
+    char next = CharAt(line, i + word.size(), ' ');
+    return next == '#' || !ContinuesName(next);
+  }
+  return false;
+}
+
+void Follow(StatementTracker& t, std::string_view line, size_t i) {
+  if (t.in_remark) return;
+  char c = line[i];
+  if (c == '\'' || (!NameBefore(line, i) && SpellingAt(line, i, kRemSpellings) > 0)) {
+    t.in_remark = true;
+  } else if (c == '(') {
+    ++t.depth;
+  } else if (c == ')') {
+    if (t.depth > 0) --t.depth;
+  } else if (t.depth == 0 && c == ':') {
+    t.past_print = false;
+  } else if (t.depth == 0 && PrintWordAt(line, i)) {
+    t.past_print = true;
+  }
+}
+
+// «PRINT X;ELSE»: the E was the line's last character and never reached a segment.
+std::string SpaceBeforeElse(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  bool in_literal = false;
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == '"') in_literal = !in_literal;
+    if (!in_literal && s.substr(i, 5) == ";ELSE") {
+      out += "; ELSE";
+      i += 5;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+bool IsLeftAlone(std::string_view line) {
+  if (!line.empty() && line[0] == '\'') return true;
+  std::string trimmed = TrimBlanks(line);
+  return FoldedAt(trimmed, 0, "DATA");
+}
+
+// Where the walk over a line stands. The segment is the code since the last literal;
+// it is transformed when the next literal starts and written out when that one ends.
+struct Walk {
+  std::string out;
+  std::string segment;
+  std::string literal;
+  bool in_literal = false;
+  StatementTracker statement;
+  // The literal that ends `out` stands in a PRINT statement, after its PRINT.
+  bool literal_in_print = false;
+};
+
+}  // namespace
+
+std::string SpaceOperators(std::string_view line) {
+  if (IsLeftAlone(line)) return std::string(line);
+  // Without PRINT anywhere in the code no literal can be a PRINT item.
+  const bool may_print = Contains(UpperCase(CodeMask(line)), "PRINT");
+  Walk w;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    bool ends_segment = c == '"' || i + 1 == line.size();
+    if (ends_segment && w.in_literal) {
+      w.out += w.segment;
+      w.out += w.literal;
+      w.out += c;
+      w.segment.clear();
+      w.literal.clear();
+      w.in_literal = false;
+    } else if (ends_segment) {
+      // The line's last character opens a "literal" too, so it is copied unchanged.
+      Separators separators;
+      separators.after_literal =
+          may_print && w.literal_in_print && !w.out.empty() && w.out.back() == '"';
+      separators.before_literal = may_print && c == '"' && w.statement.past_print;
+      w.segment = TransformSegment(w.segment, c, separators);
+      w.literal_in_print = w.statement.past_print;
+      w.literal.assign(1, c);
+      w.in_literal = true;
+    } else if (w.in_literal) {
+      w.literal += c;
+    } else {
+      w.segment += c;
+      Follow(w.statement, line, i);
+    }
+  }
+  w.out += w.segment;
+  w.out += w.literal;
+  return SpaceBeforeElse(w.out);
+}
+
+}  // namespace quillo
