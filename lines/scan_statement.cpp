@@ -1,0 +1,314 @@
+#include "lines/scan_statement.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "lines/keyword_list.h"
+#include "lines/labels.h"
+#include "lines/line_helpers.h"
+#include "lines/text.h"
+
+namespace quillo {
+
+namespace {
+
+// Characters that separate words; "(" is kept as the "()" of the word before it.
+constexpr std::string_view kOperators = "-=+\\/><*^(),;:";
+// A word directly followed by one of these is computed with or assigned to.
+constexpr std::string_view kOperandMarks = "=+-\\*^";
+// Characters that no label holds.
+constexpr std::string_view kNoLabelChars = "$%&!#()";
+
+// The word that opened the jump position, by the rule its target follows.
+enum class Branch {
+  kNone,
+  kJump,    // GOTO, GOSUB: whatever word follows
+  kClause,  // THEN, ELSE: a word that ends its clause
+  kReturn,  // RETURN, RESUME, RESTORE
+};
+
+Branch BranchOf(std::string_view word) {
+  std::string upper = UpperCase(word);
+  if (upper == "GOTO" || upper == "GOSUB") return Branch::kJump;
+  if (upper == "THEN" || upper == "ELSE") return Branch::kClause;
+  if (upper == "RETURN" || upper == "RESUME" || upper == "RESTORE") return Branch::kReturn;
+  return Branch::kNone;
+}
+
+// One word of the statement once literals, operators and the remark are gone.
+struct Word {
+  size_t start = 0;  // in Words::text
+  size_t size = 0;
+  size_t next = 0;  // index in the statement just behind the word's last character
+  int colons = 0;   // label marks to append
+};
+
+struct Words {
+  std::string text;  // the words, single blanks between them
+  std::vector<Word> list;
+  bool trailing_blank = false;
+
+  std::string_view At(size_t i) const {
+    return std::string_view(text).substr(list[i].start, list[i].size);
+  }
+  // The text has a blank behind word i.
+  bool BlankAfter(size_t i) const { return i + 1 < list.size() || trailing_blank; }
+};
+
+// Literals vanish with their quotes, operators become blanks ("(" becomes "() "), the
+// remark is cut, and blank runs shrink to one blank, with none in front.
+Words SplitWords(std::string_view t) {
+  Words words;
+  bool in_string = false;
+  bool open = false;
+  auto put = [&](char c, size_t source) {
+    if (!open) {
+      if (!words.list.empty()) words.text += ' ';
+      words.list.push_back({words.text.size(), 0, 0, 0});
+      open = true;
+    }
+    words.text += c;
+    words.list.back().size++;
+    words.list.back().next = source + 1;
+    words.trailing_blank = false;
+  };
+  auto blank = [&] {
+    open = false;
+    if (!words.list.empty()) words.trailing_blank = true;
+  };
+  for (size_t i = 0; i < t.size(); ++i) {
+    char c = t[i];
+    if (c == '"') {
+      in_string = !in_string;
+    } else if (in_string) {
+      continue;
+    } else if (c == '\'') {
+      break;
+    } else if (c == ' ') {
+      blank();
+    } else if (Contains(kOperators, c)) {
+      if (c == '(') {
+        put('(', i);
+        put(')', i);
+      }
+      blank();
+    } else {
+      put(c, i);
+    }
+  }
+  return words;
+}
+
+// The words with their label marks, as the token pass reads them. The trailing blank
+// is left out: the splitter drops it anyway.
+std::string JoinWords(const Words& words) {
+  std::string s;
+  s.reserve(words.text.size() + words.list.size());
+  for (size_t i = 0; i < words.list.size(); ++i) {
+    if (i > 0) s += ' ';
+    s += words.At(i);
+    s.append(static_cast<size_t>(words.list[i].colons), ':');
+  }
+  return s;
+}
+
+// "0", "00", "0.0": a line can neither jump to nor return to line 0.
+bool IsZeroNumber(std::string_view s) {
+  return IsLineNumber(s) && LeadingValue(s) == 0;
+}
+
+// A statement line that opens with a label and its colon («NewGame:LIVES=3»). A
+// keyword before the colon is a statement («CLS:PRINT X»).
+bool OpensWithLabel(std::string_view t) {
+  if (t.empty() || !IsAsciiLetter(t[0])) return false;
+  size_t end = 1;
+  while (end < t.size() && IsNameChar(t[end])) ++end;
+  return end < t.size() && t[end] == ':' && !Keywords().HoldsAnyForm(t.substr(0, end));
+}
+
+// The jump targets of «ON X GOTO 10,20,30» are marked wherever they stand as words, in
+// the list and elsewhere in the line. `t` is the statement, `words` its words.
+void MarkOnListTargets(std::string_view t, Words& words) {
+  std::string upper = UpperCase(t);
+  auto position = [&](std::string_view part) {
+    size_t hit = upper.find(part);
+    return hit == std::string::npos ? size_t{0} : hit + 1;
+  };
+  size_t list_at = position(" GOSUB ") + position(" GOTO ");
+  if (list_at == 0 || position("ON ") == 0) return;
+  size_t comma = t.find(',', list_at);
+  if (comma == std::string_view::npos) return;
+  size_t colon = std::min(t.find(':', list_at), t.size());
+  if (colon <= comma) return;
+  // " GOTO " is six characters: the list starts right after it, or with the blank that
+  // ends " GOSUB ".
+  size_t from = list_at + 5;
+  if (from >= colon) return;
+  std::unordered_set<std::string> targets;
+  TokenCursor items(TrimBlanks(t.substr(from, colon - from)));
+  while (!items.Empty()) {
+    std::string item = TrimBlanks(items.Next(","));
+    if (!item.empty() && !IsZeroNumber(item)) targets.insert(std::move(item));
+  }
+  // The first word has no blank in front of it.
+  for (size_t i = 1; i < words.list.size(); ++i)
+    if (words.BlankAfter(i) && targets.count(std::string(words.At(i))) != 0) ++words.list[i].colons;
+}
+
+// After THEN or ELSE a word is a jump target only when its clause ends with it: nothing,
+// ":" or ELSE follows it in the statement.
+bool EndsItsClause(std::string_view t, size_t next) {
+  while (next < t.size() && (t[next] == ' ' || t[next] == '\t')) ++next;
+  if (next == t.size() || t[next] == ':' || t[next] == '\'') return true;
+  if (UpperCase(t.substr(next, 4)) != "ELSE") return false;
+  return next + 4 == t.size() || !IsNameChar(t[next + 4]);
+}
+
+// Answers "does the statement hold the word directly followed by one of = + - \ * ^"
+// for many words without searching the statement once per word. It keeps every text
+// that stands before such an operator, back to the blank or operator in front of it,
+// written backwards and sorted; a word without blanks and operators stands before one
+// exactly when, written backwards, it begins one of them.
+struct OperandTexts {
+  std::string_view t;
+  bool built = false;
+  std::vector<std::string> reversed;
+};
+
+void BuildOperandTexts(OperandTexts& texts) {
+  size_t start = 0;
+  for (size_t i = 0; i < texts.t.size(); ++i) {
+    char c = texts.t[i];
+    if (c == ' ') {
+      start = i + 1;
+    } else if (Contains(kOperandMarks, c)) {
+      if (i > start)
+        texts.reversed.emplace_back(texts.t.rbegin() + (texts.t.size() - i),
+                                    texts.t.rend() - start);
+      start = i + 1;
+    }
+  }
+  std::sort(texts.reversed.begin(), texts.reversed.end());
+  texts.reversed.erase(std::unique(texts.reversed.begin(), texts.reversed.end()),
+                       texts.reversed.end());
+  texts.built = true;
+}
+
+bool IsOperand(OperandTexts& texts, std::string_view word) {
+  if (Contains(word, ' ')) {
+    // Only a DATA statement taken whole holds blanks; it is the last word of the line.
+    for (char mark : kOperandMarks)
+      if (Contains(texts.t, std::string(word) + mark)) return true;
+    return false;
+  }
+  if (!texts.built) BuildOperandTexts(texts);
+  std::string backwards(word.rbegin(), word.rend());
+  auto hit = std::lower_bound(texts.reversed.begin(), texts.reversed.end(), backwards);
+  return hit != texts.reversed.end() && StartsWith(*hit, backwards);
+}
+
+bool IsJumpTarget(std::string_view c, Branch branch, size_t next, OperandTexts& operands) {
+  if (branch == Branch::kNone || c.empty()) return false;
+  for (char x : kNoLabelChars)
+    if (Contains(c, x)) return false;
+  std::string bare = RemoveChars(c, ":");
+  if (IsZeroNumber(bare)) return false;
+  if (branch == Branch::kClause) {
+    // There a keyword in either of its forms starts a statement, and so does a word
+    // with arguments or an assignment behind it.
+    if (Keywords().HoldsAnyForm(bare) || !EndsItsClause(operands.t, next)) return false;
+  } else if (branch == Branch::kReturn && Keywords().Holds(bare)) {
+    return false;
+  }
+  return !IsOperand(operands, c);
+}
+
+// Removes every ")" that stands alone between blanks, with one of its blanks: the same
+// as replacing " ) " by " " until none is left.
+std::string DropLoneParens(std::string_view r) {
+  std::string out;
+  out.reserve(r.size());
+  for (char c : r) {
+    out += c;
+    size_t n = out.size();
+    if (n >= 3 && out[n - 1] == ' ' && out[n - 2] == ')' && out[n - 3] == ' ') out.resize(n - 2);
+  }
+  return out;
+}
+
+std::string CleanUp(std::string_view r) {
+  std::string out = ReplaceAll(ReplaceAll(CollapseBlanks(r), "::", ":"), " _", " ");
+  out = DropLoneParens(out);
+  // An upper-case DATA statement came through as one entry; it goes with its items, and
+  // so does anything after a "DATA" inside a name.
+  size_t data = UpperCase(out).find("DATA");
+  if (data != std::string::npos) out.resize(data);
+  return TrimBlanks(out);
+}
+
+// Keeps the names among the words, with a ":" behind every label and jump target.
+std::string CollectNames(std::string_view t, const Words& words) {
+  // A line that is one label, continued with "_" and so not taken whole before.
+  const bool lone_label = IsLabelDefinition(t);
+  OperandTexts operands;
+  operands.t = t;
+  std::string r;
+  Branch branch = Branch::kNone;
+  TokenCursor tokens(JoinWords(words));
+  for (size_t i = 0; !tokens.Empty(); ++i) {
+    std::string c(tokens.Next(" "));
+    // A "(" that stood alone leaves its ")" as the word.
+    if (StartsWith(c, "(")) c.erase(0, 1);
+    size_t next = i < words.list.size() ? words.list[i].next : t.size();
+    if (IsJumpTarget(c, branch, next, operands)) c += ':';
+    branch = BranchOf(c);
+    if (lone_label) c += ':';
+    if (Keywords().Holds(c)) c.clear();
+    // Numbers go, unless they are labels; a text of value 0 other than "0" stays.
+    if ((LeadingValue(c) == 0 && c != "0") || EndsWith(c, ":")) {
+      if (!c.empty()) r += c + " ";
+    }
+  }
+  return CleanUp(r);
+}
+
+std::string Scan(std::string_view line) {
+  std::string s = std::string(line) + " ";
+  std::string trimmed = TrimBlanks(s);
+  if (IsLabelDefinition(trimmed)) return trimmed;
+  if (EndsWith(trimmed, "_")) {
+    trimmed.pop_back();
+    s = trimmed;
+  }
+  // A whole-line remark: an apostrophe or "REM" in the first column (REMAINDER too).
+  if (StartsWith(s, "'") || StartsWith(s, "REM")) return TrimBlanks(s);
+  if (LeadingValue(s) != 0) {
+    size_t blank = s.find(' ');
+    if (blank != std::string::npos) s.replace(blank, 1, ": ");
+  }
+  const std::string t(TrimLeadingBlanks(s));
+  Words words = SplitWords(t);
+  // A leading line number or label is defined here; its colon became a blank.
+  bool defines_first = LeadingValue(words.text) != 0 || OpensWithLabel(t);
+  if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
+  MarkOnListTargets(t, words);
+  return CollectNames(t, words);
+}
+
+struct ScanMemory {
+  std::string input;
+  std::string result;
+};
+
+}  // namespace
+
+std::string ScanStatement(std::string_view line) {
+  static ScanMemory memory;
+  if (line == memory.input) return memory.result;
+  memory.input = std::string(line);
+  memory.result = Scan(line);
+  return memory.result;
+}
+
+}  // namespace quillo

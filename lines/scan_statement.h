@@ -1,0 +1,21 @@
+// The statement scanner: one compressed BASIC line reduced to the names it mentions.
+// Keywords, numbers, string literals, operators and the remark are dropped; labels the
+// line defines or jumps to end with ":", arrays and functions keep "()". Pass 1 takes
+// the entries with ":" as labels, pass 3 the others as variables, the cross reference
+// all of them. The rules are heuristics on the text alone, and their misjudgements are
+// relied on as they stand.
+//
+// The scanner remembers its last line and result: a repeated call on the same line
+// returns the same list without scanning it again.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillo {
+
+// The name list of the line: entries separated by single blanks, none at either end.
+// The line is expected without its apostrophe remark and compressed («B=(C+D)*2»).
+std::string ScanStatement(std::string_view line);
+
+}  // namespace quillo

@@ -1,0 +1,209 @@
+#include "lines/scan_statement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillo {
+namespace {
+
+struct Case {
+  const char* line;
+  const char* names;
+};
+
+void ExpectNames(const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c)
+    EXPECT_EQ(ScanStatement(c->line), c->names) << "line: «" << c->line << "»";
+}
+
+#define EXPECT_ALL(cases) ExpectNames(std::begin(cases), std::end(cases))
+
+TEST(ScanStatement, ReducesALineToTheNamesItMentions) {
+  const Case cases[] = {
+      {"100 IF A(1) > B THEN GOTO 200 ' go", "100: A() B 200:"},
+      {"100 IF A(1)>B THEN GOTO 200", "100: A() B 200:"},
+      {"", ""},
+      {"X = MID$(A$, 2)", "X A$"},
+      {"DIM A(10) AS INTEGER", "A()"},
+      {"CALL MySub(A, B)", "MySub() A B"},
+      {"PRINT \"hello world\"; X", "X"},
+      {"PRINT #1, X", "#1 X"},
+      {"X = 0.0 + 0", "X 0.0"},
+      {"FOR I = 1 TO 10: NEXT I", "I I"},
+      {"for i=1 to 10:next i", "i i"},
+      {"X = Y _", "X Y"},
+      {"1.1 PRINT X", "1.1: X"},
+      {"X=(A+B)*2", "X A B"},
+  };
+  EXPECT_ALL(cases);
+}
+
+TEST(ScanStatement, MarksLabelsTheLineDefines) {
+  const Case cases[] = {
+      {"Label:", "Label:"},
+      {"  Rec.Done:  ", "Rec.Done:"},
+      {"100:", "100:"},
+      {"Label:_", "Label:"},
+      {"10 PRINT X:GOTO 10", "10: X 10:"},
+      {"10 PRINT X: GOTO 10", "10: X 10:"},
+      {"100 GOTO 100", "100: 100:"},
+      // A compressed line ending in ":" is no label; nor is one continued after it.
+      {"X=1:Y=2:", "X Y"},
+      {"X=1:_", "X"},
+      {"A$:", "A$"},
+      // A label in front of statements stays a label; a keyword there is a statement.
+      {"NewGame:LIVES=3:SCORE=0", "NewGame: LIVES SCORE"},
+      {"  Start: PRINT X", "Start: X"},
+      {"Start:GOTO 10", "Start: 10:"},
+      {"CLS:PRINT X", "X"},
+      {"Paint:X=1", "Paint X"},
+  };
+  EXPECT_ALL(cases);
+}
+
+TEST(ScanStatement, MarksTheTargetsOfJumps) {
+  const Case cases[] = {
+      {"GOSUB DoIt:PRINT Y(3),Z$", "DoIt: Y() Z$"},
+      {"GOSUB DoIt: PRINT Y(3), Z$", "DoIt: Y() Z$"},
+      {"ON ERROR GOTO Handler", "Handler:"},
+      {"RETURN Done", "Done:"},
+      {"RESTORE Table1", "Table1:"},
+      {"RESUME NEXT", ""},
+      {"RESUME 10", "10:"},
+      {"GOTO ?", "?:"},
+      {"goto later", "later:"},
+      // After GOTO and GOSUB any word is a target, a keyword of another dialect too.
+      {"GOTO DELAY", "DELAY:"},
+      {"GOSUB Paint", "Paint:"},
+      {"RETURN Delay", ""},
+      // The number 0 is no line to go to.
+      {"RESUME 0", ""},
+      {"ON ERROR GOTO 0", ""},
+      {"ON X GOTO 0,100", "X 100:"},
+      // A word computed with or assigned to anywhere in the line, even as the end of a
+      // longer name, is no target.
+      {"GOTO Done:Done=1", "Done Done"},
+      {"GOTO Done:Count=Done+1", "Done Count Done"},
+      {"GOTO X:AX=1", "X AX"},
+      {"GOTO Done:Y=Done", "Done: Y Done"},
+      {"GOTO A$", "A$"},
+  };
+  EXPECT_ALL(cases);
+}
+
+TEST(ScanStatement, TakesAWordAfterThenOrElseForATargetOnlyWhenItEndsTheClause) {
+  const Case cases[] = {
+      {"IF X THEN 100 ELSE 200", "X 100: 200:"},
+      {"IF A THEN Finish", "A Finish:"},
+      {"IF A THEN Finish:PRINT X", "A Finish: X"},
+      {"IF A THEN Finish : PRINT X", "A Finish: X"},
+      {"IF A THEN Beep2 ELSE Quit", "A Beep2: Quit:"},
+      {"ELSE 200", "200:"},
+      {"IF A THEN 100 ' go", "A 100:"},
+      {"IF X THEN NOISE 0,15,.5:GOTO 280", "X NOISE 280:"},
+      {"IF A THEN Show X", "A Show X"},
+      {"ELSE X = 5", "X"},
+      {"ELSE X=5", "X"},
+      {"IF A THEN B = (C + D) * 2", "A B C D"},
+      {"IF A THEN B=(C+D)*2", "A B C D"},
+      // A keyword in any form is a statement there: PAINT is listed only as PAINT().
+      {"IF A THEN PAINT", "A PAINT"},
+      {"IF A THEN CLS ELSE BEEP", "A"},
+      {"IF A THEN GOTO 10 ELSE GOSUB 20", "A 10: 20:"},
+  };
+  EXPECT_ALL(cases);
+}
+
+TEST(ScanStatement, MarksEveryOccurrenceOfAnOnListTarget) {
+  const Case cases[] = {
+      {"ON X GOTO 100, 200, 300", "X 100: 200: 300:"},
+      {"ON X GOTO 100,200,300", "X 100: 200: 300:"},
+      {"ON N GOSUB 10, 20: PRINT 20", "N 10: 20: 20:"},
+      {"ON N GOSUB 10,20:PRINT 20", "N 10: 20: 20:"},
+      {"ON X GOTO A,B:PRINT B", "X A: B: B:"},
+      {"ON X GOSUB 10,0", "X 10:"},
+      {"ON X GOTO 10,10", "X 10: 10:"},
+  };
+  EXPECT_ALL(cases);
+}
+
+TEST(ScanStatement, TakesRemarksWholeAndCutsAtData) {
+  const Case cases[] = {
+      {"REM hello", "REM hello"},
+      {"REMAINDER = 5", "REMAINDER = 5"},
+      {"' a remark  ", "' a remark"},
+      {" ' x", ""},
+      {"X = 1 ' Y", "X"},
+      {"DATA 1, 2, abc", ""},
+      {"data 1, 2, abc", "abc"},
+      {"PRINT X:DATA 1,Y", "X"},
+      {"PRINT MYDATA, Y", "MY"},
+  };
+  EXPECT_ALL(cases);
+}
+
+TEST(ScanStatement, DropsOnlyTheParenthesesBetweenBlanks) {
+  const Case cases[] = {
+      {"PRINT X;(A)", "X A"}, {"PRINT (A)", ") A"}, {"X = (A", "X A"}, {"X)", "X"}, {"(", ")"},
+  };
+  EXPECT_ALL(cases);
+}
+
+TEST(ScanStatement, GivesAResultForEveryText) {
+  const Case cases[] = {
+      {"PRINT \"abc", ""},
+      {"PRINT \"a\" B \"c", "B"},
+      {"A", "A"},
+      {":", ""},
+      {"_", ""},
+      {"'", "'"},
+      {"\x84X = \xFF", "\x84X \xFF"},
+      {"ON", ""},
+      {"GOTO", ""},
+      {"ON X GOTO", "X"},
+      {"ON X GOTO ,", "X"},
+      {"ON X GOSUB 1, GOTO 2", "X 1: 2:"},
+      {"100", "100:"},
+      {"100_", ""},
+  };
+  EXPECT_ALL(cases);
+  EXPECT_EQ(ScanStatement(std::string("X\0Y = 1", 7)), std::string("X\0Y", 3));
+  EXPECT_EQ(ScanStatement(std::string("GOTO \0", 6)), std::string("\0:", 2));
+}
+
+TEST(ScanStatement, AnswersARepeatedLineFromItsMemory) {
+  EXPECT_EQ(ScanStatement("GOTO 10"), "10:");
+  EXPECT_EQ(ScanStatement("GOTO 10"), "10:");
+  EXPECT_EQ(ScanStatement("PRINT A"), "A");
+  EXPECT_EQ(ScanStatement("GOTO 10"), "10:");
+  EXPECT_EQ(ScanStatement(""), "");
+  EXPECT_EQ(ScanStatement("PRINT A"), "A");
+}
+
+TEST(ScanStatement, ScansLongLines) {
+  std::string list = "ON X GOTO ";
+  std::string marked = "X";
+  for (int i = 1; i <= 20000; ++i) {
+    list += (i > 1 ? "," : "") + std::to_string(i);
+    marked += " " + std::to_string(i) + ":";
+  }
+  EXPECT_EQ(ScanStatement(list), marked);
+
+  std::string jumps;
+  std::string targets;
+  for (int i = 0; i < 100000; ++i) {
+    jumps += "GOTO L" + std::to_string(i % 100) + ":";
+    targets += (i > 0 ? " L" : "L") + std::to_string(i % 100) + ":";
+  }
+  EXPECT_EQ(ScanStatement(jumps), targets);
+
+  std::string name(1 << 20, 'A');
+  EXPECT_EQ(ScanStatement(name), name);
+  EXPECT_EQ(ScanStatement("GOTO " + name + "=" + name), name + " " + name);
+  EXPECT_EQ(ScanStatement(std::string(1 << 20, '(')), ")");
+  EXPECT_EQ(ScanStatement(std::string(1 << 20, '"')), "");
+}
+
+}  // namespace
+}  // namespace quillo
