@@ -1,10 +1,160 @@
 #include "pass1/pass1.h"
 
+#include <unordered_set>
+
+#include "lines/labels.h"
+#include "lines/line_helpers.h"
+#include "lines/scan_statement.h"
+#include "lines/source_line.h"
+#include "lines/space_operators.h"
+#include "lines/text.h"
+#include "pass1/include_scan.h"
 #include "platform/file_system.h"
 
 namespace quillo {
 
-PassResult RunPass1(Run&, LineReader&) {
+namespace {
+
+constexpr const char* kPassLabel = "1st";
+constexpr const char* kComment = "Grabbing Labels and $INCUDEd Sub/Fn's            ";
+
+// The words a line is tested against, in this order.
+constexpr const char* kBranchWords[] = {"GOTO",   "GOSUB",  "THEN",   "ELSE",
+                                        "RETURN", "RESUME", "RESTORE"};
+
+struct Pass1 {
+  Run& run;
+  // Labels that stand alone on their lines: they stay labels even when a routine has
+  // the same name.
+  std::unordered_set<std::string> lone_labels;
+};
+
+// The routine a DECLARE, SUB or FUNCTION line of the source names, with "()" when the
+// name is written directly before "("; empty for any other line.
+std::string SourceRoutineName(std::string_view code) {
+  std::string upper = UpperCase(TrimBlanks(code));
+  if (StartsWith(upper, "DECLARE ")) upper = TrimBlanks(upper.substr(8));
+  for (const char* word : {"SUB ", "FUNCTION "}) {
+    if (!StartsWith(upper, word)) continue;
+    std::string rest = TrimBlanks(upper.substr(std::string_view(word).size()));
+    size_t end = 0;
+    while (end < rest.size() && rest[end] != ' ' && rest[end] != '(') ++end;
+    std::string name = rest.substr(0, end);
+    if (name.empty()) return "";
+    if (end < rest.size() && rest[end] == '(') name += "()";
+    return name;
+  }
+  return "";
+}
+
+void AddRoutineName(Run& run, const std::string& name) {
+  if (name.empty() || run.SubFnNames.Holds(name)) return;
+  run.SubFnNames.Add(name);
+  run.status.SubFnFound += 1;
+  run.ShowStatus();
+}
+
+void AddLabel(Pass1& pass, const std::string& entry, bool lone) {
+  std::string name = UpperCase(entry);
+  if (lone) pass.lone_labels.insert(name);
+  if (!pass.run.LabelNames.AddIfNew(name)) return;
+  pass.run.status.LabelsFound += 1;
+  pass.run.ShowStatus();
+}
+
+// Takes the labels off a name list: the entries that end with ":". A "?" entry stops
+// the collection; the rest then stands as the line. True when the line is done.
+bool CollectLabels(Pass1& pass, std::string* line, bool lone) {
+  TokenCursor entries(*line);
+  while (!entries.Empty() && Contains(entries.Rest(), ':')) {
+    std::string entry(entries.Next(" "));
+    if (!EndsWith(entry, ":")) continue;
+    entry = RemoveChars(entry, ":");
+    if (entry == "?") {
+      *line = std::string(entries.Rest());
+      return false;
+    }
+    AddLabel(pass, entry, lone);
+  }
+  return true;
+}
+
+// The label search of one logical line, compressed and without its remark.
+void SearchLabels(Pass1& pass, std::string line, double own_number) {
+  for (const char* word : kBranchWords) {
+    if (TrimBlanks(line).empty()) return;
+    std::string mask = TrimBlanks(CodeMask(line));
+    bool lone = IsLabelDefinition(mask);
+    bool qualifies = Contains(UpperCase(mask), word) || lone || LeadingValue(line) != 0;
+    if (!qualifies) continue;
+    line = ScanStatement(line);
+    // A line's own number is never collected; the numbers it jumps to are.
+    if (own_number != 0 && own_number == LeadingValue(line)) {
+      size_t colon = line.find(':');
+      line = colon == std::string::npos ? std::string() : TrimBlanks(line.substr(colon + 1));
+    }
+    if (!Contains(line, ':')) return;
+    if (CollectLabels(pass, &line, lone)) return;
+    pass.run.ShowStatus();
+  }
+}
+
+void ScanLogicalLine(Pass1& pass, std::string line) {
+  Run& run = pass.run;
+  const std::string joined = line;
+  if (IsIncludeLine(joined)) {
+    std::string names = ScanIncludeFile(run, UpperCase(joined));
+    TokenCursor words(names);
+    while (!words.Empty()) run.SubFnNames.Add(words.Next(" "));
+  }
+  Remark remark;
+  line = SplitRemark(line, &remark);
+  run.ShowStatus();
+  AddRoutineName(run, SourceRoutineName(line));
+  line = SpaceOperators(line);
+  run.ShowStatus();
+  std::string trimmed = TrimBlanks(line);
+  if (trimmed.empty() || trimmed[0] == '\'') return;
+  SearchLabels(pass, line, LeadingValue(joined));
+}
+
+// A name that a routine of the program has is a call where it stands after THEN or
+// ELSE, not a label, unless it also stands alone on a line as a label.
+void DropRoutineNames(Pass1& pass) {
+  Run& run = pass.run;
+  std::unordered_set<std::string> routines;
+  TokenCursor names(run.SubFnNames.Text());
+  while (!names.Empty()) routines.insert(RemoveChars(names.Next(" "), "()$%&!#@"));
+  std::string kept;
+  TokenCursor labels(run.LabelNames.Text());
+  while (!labels.Empty()) {
+    std::string label(labels.Next(" "));
+    if (label.empty()) continue;
+    if (routines.count(label) && !pass.lone_labels.count(label)) continue;
+    kept += label + " ";
+  }
+  run.LabelNames.SetText(kept);
+}
+
+}  // namespace
+
+PassResult RunPass1(Run& run, LineReader& source) {
+  Pass1 pass{run, {}};
+  BeginPass(run, kPassLabel, kComment, static_cast<long long>(source.Size()));
+  LineJoiner joiner;
+  std::string line;
+  while (source.ReadLine(&line)) {
+    if (run.EscPressed()) return PassResult::Escaped();
+    CountLine(run, line);
+    line = ExpandTabs(line, run.settings.HardTabWidth);
+    run.ShowStatus();
+    if (joiner.Join(&line)) ScanLogicalLine(pass, line);
+    run.ShowStatus();
+  }
+  if (!source.Error().empty()) return PassResult::Failed(source.Error());
+  DropRoutineNames(pass);
+  EndPass(run);
+  run.LabelNames.PrependBlank();
   return PassResult::Done();
 }
 

@@ -1,0 +1,114 @@
+#include "pass1/pass1.h"
+
+#include <gtest/gtest.h>
+
+#include "lines/text.h"
+#include "platform/memory_file_system.h"
+
+namespace quillo {
+namespace {
+
+struct Collected {
+  std::string labels;
+  std::string routines;
+  long long labels_found = 0;
+};
+
+Collected Pass1On(const std::string& source, MemoryFileSystem* fs = nullptr) {
+  MemoryFileSystem empty;
+  Run run;
+  run.fs = fs ? fs : &empty;
+  auto reader = MemoryReader(source);
+  EXPECT_EQ(RunPass1(run, *reader).end, PassEnd::kDone);
+  return {run.LabelNames.Text(), run.SubFnNames.Text(), run.status.LabelsFound};
+}
+
+TEST(Pass1, CollectsJumpTargetsAndLoneLabels) {
+  Collected c =
+      Pass1On("10 GOSUB 500\r\nPRINT \"x\"\r\nAgain:\r\nIF A THEN 10 ELSE Again\r\n500 RETURN\r\n");
+  EXPECT_EQ(c.labels, " 500 AGAIN 10 ");
+  EXPECT_EQ(c.labels_found, 3);
+}
+
+TEST(Pass1, DecidesWhichLinesNameLabels) {
+  struct Case {
+    const char* source;
+    const char* labels;
+  } cases[] = {
+      {"Start:\n", " START "},
+      {"Start: PRINT X\n", " "},  // collected only when something jumps to it
+      {"GOTO 100\n", " 100 "},
+      {"goto 100\n", " 100 "},     // branch words in any letter case
+      {"20 goto 100\n", " 100 "},  // numbered: its own 20 is not collected
+      {"ON ERROR GOTO 0\n", " "},
+      {"ON ERROR GOTO Handler\n", " HANDLER "},
+      {"ON ERROR GOTO 60: COM(1) OFF: ON ERROR GOTO 0\n", " 60 "},
+      {"ON X GOSUB 10, 20, 30\n", " 10 20 30 "},
+      {"IF X THEN ?\n", " "},
+      {"100 PRINT X\n", " "},
+      {"GOTO _\n  Done\n", " DONE "},
+      {"GOTO Here\ngoto HERE\nGOSUB here\n", " HERE "},
+      {"X = 1: Y = 2:\n", " "},
+      {"GOTO DELAY\nDELAY:\n", " DELAY "},
+      {"", " "},
+      {"' GOTO 10\n", " "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pass1On(c.source).labels, c.labels) << c.source;
+}
+
+TEST(Pass1, RoutinesOfTheSourceAreCallsNotLabels) {
+  Collected c = Pass1On(
+      "DECLARE SUB SetScore ()\r\nIF Vegas THEN SetScore: BEEP\r\nSUB Bar(x)\r\nEND SUB\r\n");
+  EXPECT_EQ(c.labels, " ");
+  EXPECT_EQ(c.routines, "SETSCORE BAR() ");
+}
+
+MemoryFileSystem WithIncludes() {
+  MemoryFileSystem fs;
+  fs.files["UTIL.BI"] =
+      "DECLARE SUB Foo (a AS INTEGER)\r\nDECLARE FUNCTION Calc% (n)\r\n"
+      "'$INCLUDE: 'more.bi'\r\nSUB Bar(x)\r\nEND SUB\r\nCALL Foo\r\n";
+  fs.files["more.bi"] = "FUNCTION Tally&\r\n";
+  return fs;
+}
+
+TEST(Pass1, ReadsTheRoutinesOfIncludeFilesInFileOrder) {
+  for (const char* line :
+       {"$INCLUDE \"UTIL.BI\"", "'$INCLUDE: 'util.bi'", "REM $INCLUDE: 'UTIL.BI'"}) {
+    MemoryFileSystem fs = WithIncludes();
+    Collected c = Pass1On(std::string(line) + "\r\n", &fs);
+    EXPECT_EQ(c.routines, "FOO CALC% TALLY& BAR() ") << line;
+    EXPECT_EQ(c.labels, " ") << line;
+  }
+}
+
+TEST(Pass1, SearchesQuincThenInclude) {
+  MemoryFileSystem fs;
+  fs.files["/inc/b/LIB.BI"] = "SUB FromInclude\r\n";
+  fs.files["/inc/a/LIB.BI"] = "SUB FromQuinc\r\n";
+  fs.environment["QUINC"] = "\\inc\\a";
+  fs.environment["INCLUDE"] = "/inc/b";
+  EXPECT_EQ(Pass1On("'$INCLUDE: 'LIB.BI'\r\n", &fs).routines, "FROMQUINC ");
+  fs.environment.erase("QUINC");
+  EXPECT_EQ(Pass1On("'$INCLUDE: 'LIB.BI'\r\n", &fs).routines, "FROMINCLUDE ");
+  // A name with a directory is not searched for.
+  EXPECT_EQ(Pass1On("'$INCLUDE: 'X\\LIB.BI'\r\n", &fs).routines, "");
+}
+
+TEST(Pass1, EndsIncludesThatIncludeEachOther) {
+  MemoryFileSystem fs;
+  fs.files["A.BI"] = "SUB InA\r\n'$INCLUDE: 'B.BI'\r\n";
+  fs.files["B.BI"] = "SUB InB\r\n'$INCLUDE: 'A.BI'\r\n'$INCLUDE: 'B.BI'\r\n";
+  EXPECT_EQ(Pass1On("'$INCLUDE: 'A.BI'\r\n", &fs).routines, "INA INB ");
+  fs.directories.insert("DIR.BI");
+  EXPECT_EQ(Pass1On("'$INCLUDE: 'DIR.BI'\r\n", &fs).routines, "");
+}
+
+TEST(Pass1, KeepsTheQuirksOfIncludeLines) {
+  MemoryFileSystem fs;
+  fs.files["Q.BI"] = "   SUB Foo\r\nSUBTOTAL = 5\r\nEND SUB\r\nSUB Foo\r\n";
+  EXPECT_EQ(Pass1On("$INCLUDE \"Q.BI\"\r\n", &fs).routines, "SUB = FOO ");
+}
+
+}  // namespace
+}  // namespace quillo
