@@ -1,10 +1,9 @@
 #include "driver/driver.h"
 
-#include <memory>
-
 #include "driver/help.h"
 #include "driver/install_menu.h"
 #include "driver/names.h"
+#include "driver/pipeline.h"
 #include "driver/run.h"
 #include "driver/settings.h"
 #include "driver/settings_record.h"
@@ -12,15 +11,11 @@
 #include "lines/keyword_list.h"
 #include "lines/line_helpers.h"
 #include "lines/text.h"
-#include "pass1/pass1.h"
-#include "pass2/pass2.h"
-#include "pass3/pass3.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
-#include "xref/xref.h"
 
 namespace quillo {
 
@@ -85,21 +80,22 @@ class Formatter {
  private:
   int Fail(const std::string& what);
   int Stopped(const PassResult& result);
-  std::unique_ptr<LineReader> Open(const std::string& path);
-  std::unique_ptr<LineWriter> Create(const std::string& path, int mode);
   void RemoveWorkFiles();
 
   Platform& p_;
   Run& run_;
   std::string error_;
   bool holds_work_files_ = false;  // only then are the work files this run's own
+  bool source_replaced_ = false;
 };
 
 int Formatter::Fail(const std::string& what) {
   RemoveWorkFiles();
   p_.console->Refresh(true);
   p_.console->Locate(23, 1);
-  p_.console->PrintError("QUILLO: " + what + "; " + run_.state.SourceName + " is unchanged.");
+  std::string outcome =
+      source_replaced_ ? " is formatted; no cross reference was written." : " is unchanged.";
+  p_.console->PrintError("QUILLO: " + what + "; " + run_.state.SourceName + outcome);
   p_.console->Refresh(true);
   return kExitFileError;
 }
@@ -117,45 +113,14 @@ void Formatter::RemoveWorkFiles() {
   p_.fs->Remove(kFormattedFile);
 }
 
-std::unique_ptr<LineReader> Formatter::Open(const std::string& path) {
-  error_.clear();
-  return p_.fs->OpenText(path, &error_);
-}
-
-std::unique_ptr<LineWriter> Formatter::Create(const std::string& path, int mode) {
-  error_.clear();
-  return p_.fs->CreateText(path, mode, &error_);
-}
-
 int Formatter::RunPasses() {
   if (run_.state.BackupName == run_.state.SourceName)
     return Fail("the backup of " + run_.state.SourceName + " would take its own name");
   if (!p_.fs->LockWorkFiles(&error_)) return Fail(error_);
   holds_work_files_ = true;
-  {
-    auto source = Open(run_.state.SourceName);
-    if (!source) return Fail(error_);
-    PassResult result = RunPass1(run_, *source);
-    if (result.end != PassEnd::kDone) return Stopped(result);
-  }
-  {
-    auto source = Open(run_.state.SourceName);
-    if (!source) return Fail(error_);
-    auto work = Create(kWorkFile, kOwnerOnly);
-    if (!work) return Fail(error_);
-    PassResult result = RunPass2(run_, *source, *work);
-    if (result.end != PassEnd::kDone) return Stopped(result);
-    if (!work->Finish()) return Fail(work->Error());
-  }
-  {
-    auto work = Open(kWorkFile);
-    if (!work) return Fail(error_);
-    auto out = Create(kFormattedFile, kOwnerOnly);
-    if (!out) return Fail(error_);
-    PassResult result = RunPass3(run_, *work, *out);
-    if (result.end != PassEnd::kDone) return Stopped(result);
-    if (!out->Finish()) return Fail(out->Error());
-  }
+  PassResult result =
+      RunFormattingPasses(run_, *p_.fs, {run_.state.SourceName, kWorkFile, kFormattedFile});
+  if (result.end != PassEnd::kDone) return Stopped(result);
   p_.fs->Remove(kWorkFile);
   return PutInPlace();
 }
@@ -166,6 +131,7 @@ int Formatter::PutInPlace() {
   replacement.formatted = kFormattedFile;
   if (run_.settings.DeleteOriginal == 0) replacement.backup = run_.state.BackupName;
   if (!p_.fs->ReplaceSource(replacement, &error_)) return Fail(error_);
+  source_replaced_ = true;
   p_.fs->Remove(kFormattedFile);  // still there when the text was copied across
   // A stop asked for while the text was put in place ends the run here.
   if (PendingStopSignal() != 0) return StoppedExitCode();
@@ -174,18 +140,11 @@ int Formatter::PutInPlace() {
 
 int Formatter::RunCrossReferenceStep() {
   if (run_.state.flags.XrefMode == 0) return kExitOk;
-  auto source = Open(run_.state.SourceName);
-  if (!source) return Fail(error_);
-  auto report = Create(run_.state.ReportName, kUserFile);
-  if (!report) return Fail(error_);
-  PassResult result = RunCrossReference(run_, *source, *report);
-  bool finished = result.end == PassEnd::kDone && report->Finish();
-  if (!finished) {
-    p_.fs->Remove(run_.state.ReportName);
-    if (result.end == PassEnd::kDone) return Fail(report->Error());
-    return Stopped(result);
-  }
-  return kExitOk;
+  PassResult result =
+      RunCrossReferencePass(run_, *p_.fs, run_.state.SourceName, run_.state.ReportName);
+  if (result.end == PassEnd::kDone) return kExitOk;
+  p_.fs->Remove(run_.state.ReportName);
+  return Stopped(result);
 }
 
 int Formatter::End() {
@@ -227,15 +186,6 @@ void LoadSettings(Platform& p, Run& run) {
   run.status.StartTimeText = p.clock->TimeText();
   run.DefaultSettings = StoredSettingsRecord();
   ParseSettings(run.DefaultSettings, &run.settings);
-}
-
-// FAST mode leaves every word as it is written.
-void ApplyFastMode(Run& run) {
-  if (run.state.flags.FastMode == 0) return;
-  run.settings.KeywordCase = "N";
-  run.settings.LabelCase = "N";
-  run.settings.VariableCase = "N";
-  run.settings.UntypedSuffix.clear();
 }
 
 int InstallStep(Platform& p, Run& run) {
@@ -301,9 +251,8 @@ int RunQuillo(const std::vector<std::string>& args, Platform& platform) {
     platform.console->Refresh(true);
     return code;
   }
-  ApplyFastMode(run);
+  PrepareRun(run);
   PaintSummary(*platform.console, run);
-  run.StringVarList.SetText(" ");
   run.status.SpinnerText = InitialSpinner();
 
   Formatter formatter(platform, run);
