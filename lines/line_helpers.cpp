@@ -197,6 +197,22 @@ std::string CodeMask(std::string_view line) {
   return memory.result;
 }
 
+int CodeMaskShift(std::string_view line) {
+  std::string trimmed = TrimBlanks(line);
+  if (!trimmed.empty() && trimmed[0] == '\'') return 0;
+  bool in_literal = false;
+  int opens = 0;
+  int closes = 0;
+  for (char c : line) {
+    if (c == '"') in_literal = !in_literal;
+    if (in_literal || c == '"') continue;
+    if (c == '\'') break;
+    opens += c == '(';
+    closes += c == ')';
+  }
+  return closes > opens ? closes - opens : 0;
+}
+
 std::string ParenMask(std::string_view line) {
   static MaskMemory memory;
   if (line == memory.input) return memory.result;

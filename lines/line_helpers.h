@@ -52,6 +52,9 @@ std::string RotateWords(std::string_view list);
 // The line with string literals and parenthesised groups replaced by mask characters
 // and the apostrophe remark cut off. A whole-line remark gives the empty text.
 std::string CodeMask(std::string_view line);
+// How many "(" CodeMask puts in front of the line (one per surplus ")"): a position in
+// the mask, less this shift, is the position of the same character in the line.
+int CodeMaskShift(std::string_view line);
 // CodeMask without the remark cut: apostrophes outside strings and parentheses stay.
 std::string ParenMask(std::string_view line);
 

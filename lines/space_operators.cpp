@@ -119,28 +119,6 @@ std::string GiveBlank(std::string_view s, char end, const Statement& statement) 
   });
 }
 
-// A literal that is a PRINT item and is followed by another item needs a ";", unless a
-// separator, an operator or a keyword (THEN, ELSE…) comes next.
-bool NeedsSeparatorAfterLiteral(std::string_view segment, char end) {
-  if (!segment.empty() && segment[0] == ';') return false;
-  if (IsOneOf(end, ":;,)")) return false;
-  std::string t = TrimBlanks(segment);
-  if (t.empty() || IsOneOf(t[0], "=,;:+)")) return false;
-  std::string_view word = std::string_view(t).substr(0, t.find(' '));
-  return !Keywords().Holds(word);
-}
-
-// Likewise before a literal, unless a separator, an operator or the word that takes
-// the literal (PRINT, INPUT, USING, AS ANY) stands before it.
-bool NeedsSeparatorBeforeLiteral(std::string_view segment) {
-  if (!segment.empty() && segment.back() == ';') return false;
-  std::string t = UpperCase(TrimBlanks(segment));
-  if (t.empty() || IsOneOf(t.back(), "+;:,(=")) return false;
-  for (std::string_view word : {"PRINT", "INPUT", "USING", "ANY"})
-    if (EndsWith(t, word)) return false;
-  return true;
-}
-
 // Blank runs become one blank, and that goes too where an operator or separator stands
 // on either side, after "(" or before ")". This is what replacing " = ", "= ", " ="
 // and their like for every operator comes to once no double blank is left.
@@ -161,6 +139,30 @@ std::string Compress(std::string_view s) {
     i = next;
   }
   return out;
+}
+
+// A literal that is a PRINT item and is followed by another item needs a ";", unless a
+// separator, an operator or a keyword (THEN, ELSE…) comes next.
+bool NeedsSeparatorAfterLiteral(std::string_view segment, char end) {
+  if (!segment.empty() && segment[0] == ';') return false;
+  if (IsOneOf(end, ":;,)")) return false;
+  // The word is read as the compressed line will show it, up to a blank or the ";" a
+  // separator may add: a second run then sees the same word and adds nothing.
+  std::string t = TrimBlanks(Compress(segment));
+  if (t.empty() || IsOneOf(t[0], "=,;:+)")) return false;
+  std::string_view word = std::string_view(t).substr(0, t.find_first_of(" ;"));
+  return !Keywords().Holds(word);
+}
+
+// Likewise before a literal, unless a separator, an operator or the word that takes
+// the literal (PRINT, INPUT, USING, AS ANY) stands before it.
+bool NeedsSeparatorBeforeLiteral(std::string_view segment) {
+  if (!segment.empty() && segment.back() == ';') return false;
+  std::string t = UpperCase(TrimBlanks(segment));
+  if (t.empty() || IsOneOf(t.back(), "+;:,(=")) return false;
+  for (std::string_view word : {"PRINT", "INPUT", "USING", "ANY"})
+    if (EndsWith(t, word)) return false;
+  return true;
 }
 
 // Which separators a segment may get: after the literal before it, before the literal
@@ -184,8 +186,8 @@ std::string TransformSegment(std::string_view code, char end, Separators separat
 
 // Follows the statements of the line's code, one character at a time, to tell whether
 // the statement at hand is a PRINT statement and its PRINT has been passed: a PRINT or
-// LPRINT word outside parentheses since the last ":" outside parentheses. A "?" does
-// not count. Nothing after the remark's apostrophe (or a REM) counts.
+// LPRINT word (or a "?" that stands for PRINT) outside parentheses since the last ":"
+// outside parentheses. Nothing after the remark's apostrophe (or a REM) counts.
 struct StatementTracker {
   int depth = 0;
   bool in_remark = false;
@@ -194,6 +196,12 @@ struct StatementTracker {
 
 bool PrintWordAt(std::string_view line, size_t i) {
   if (NameBefore(line, i)) return false;
+  // A "?" that becomes PRINT counts as one: the separators are decided on the first
+  // run already, not only once the "?" reads PRINT.
+  if (line[i] == '?') {
+    char next = CharAt(line, i + 1, ' ');
+    return next == '#' || !ContinuesName(next);
+  }
   for (std::string_view word : {"PRINT", "LPRINT"}) {
     if (!FoldedAt(line, i, word)) continue;
     // PRINT#1 is the file form of the statement.
@@ -259,7 +267,8 @@ struct Walk {
 std::string SpaceOperators(std::string_view line) {
   if (IsLeftAlone(line)) return std::string(line);
   // Without PRINT anywhere in the code no literal can be a PRINT item.
-  const bool may_print = Contains(UpperCase(CodeMask(line)), "PRINT");
+  const std::string code = UpperCase(CodeMask(line));
+  const bool may_print = Contains(code, "PRINT") || Contains(code, '?');
   Walk w;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];

@@ -115,7 +115,18 @@ TEST(SpaceOperators, TakesOnlyThePrintKeywordForSeparators) {
       {"printFX \"By\" X1", "printFX \"By\" X1"},
       {"LPRINT \"a\" B1", "LPRINT \"a\";B1"},
       {"print#1, \"a\" B1", "PRINT #1,\"a\";B1"},
-      {"?\"a\" B1", "PRINT \"a\" B1"},  // a "?" in the line is no PRINT keyword
+      {"?\"a\" B1", "PRINT \"a\";B1"},  // the "?" is a PRINT, so a second run adds nothing
+  });
+}
+
+TEST(SpaceOperators, DecidesSeparatorsAsTheCompressedLineShowsThem) {
+  // The word after a literal is read as it reads once compressed, so compressing the
+  // result again adds no second separator.
+  ExpectAll({
+      {"PRINT \"x\" INT +1 \"y\"", "PRINT \"x\";INT+1;\"y\""},
+      {"PRINT \"x\";INT+1;\"y\"", "PRINT \"x\";INT+1;\"y\""},
+      {"PRINT \"x\" INT (A) \"y\"", "PRINT \"x\" INT (A);\"y\""},
+      {"PRINT \"x\" INT (A);\"y\"", "PRINT \"x\" INT (A);\"y\""},
   });
 }
 

@@ -240,10 +240,10 @@ size_t LongLineCursor::RemarkCut(size_t start, int parity) {
   return cut.at;
 }
 
-// The position of the first blank at or after position `from` in the CodeMask of the
-// text from `start` on; 0 when there is none. The mask is not built: the tallies give
-// its remark cut and the number of "(" it puts in front (which shift every position),
-// and the walk stops at the blank found.
+// The position in the text from `start` on of the first blank at or after position
+// `from` that its CodeMask leaves unmasked; 0 when there is none. The mask is not
+// built: the tallies give its remark cut and the number of "(" it puts in front, and
+// the walk stops at the blank found.
 size_t LongLineCursor::FirstBlankInMask(size_t start, int from) {
   if (text_[start] == '\'') return 0;
   Advance(start_tally_, start);
@@ -280,7 +280,7 @@ size_t LongLineCursor::FirstBlankInMask(size_t start, int from) {
     } else if (c != ')') {
       masked = false;
     }
-    size_t position = front + (i - start) + 1;
+    size_t position = (i - start) + 1;
     if (!masked && c == ' ' && position >= static_cast<size_t>(from)) return position;
   }
   return 0;
@@ -304,8 +304,10 @@ std::string LongLineCursor::Next(int width) {
   std::string_view text = std::string_view(text_).substr(start);
   if (width <= 0) return std::string(text);
   while (text.size() > static_cast<size_t>(width)) {
-    std::string mask = CodeMask(text.substr(0, width + 1));
-    long long blank = InstrRev(mask, " ");
+    std::string_view head = text.substr(0, width + 1);
+    // Positions in the mask are made positions in the text again.
+    long long blank = InstrRev(CodeMask(head), " ");
+    if (blank > 0) blank -= CodeMaskShift(head);
     if (2 * blank < width) {
       // No good break within the width: take the first blank after it, in the mask of
       // the whole text.

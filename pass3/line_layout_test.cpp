@@ -230,6 +230,13 @@ TEST(SplitLongLine, LeavesNoBlankRestAfterATextOfTheWidth) {
   EXPECT_EQ(Pieces("AAAA BBBB CCCC", 5, 4), (std::vector<std::string>{"AAAA ", "BBBB", "CCCC"}));
 }
 
+TEST(SplitLongLine, NeverRepeatsTextWhenTheMaskPutsAParenthesisInFront) {
+  // A ")" that nothing opens makes the mask one character longer in front; the break
+  // is still made at the blank itself, so no word appears in two pieces.
+  EXPECT_EQ(Pieces("LongName, K) P 2", 8, 8),
+            (std::vector<std::string>{"LongName, K) ", "P 2     "}));
+}
+
 TEST(SplitLongLine, EndsWhereTheMasksDisagree) {
   // The head «A )» gets a "(" in front and is masked whole, while the whole text shows
   // its blank at the width: trying that width again would never end.
@@ -238,7 +245,8 @@ TEST(SplitLongLine, EndsWhereTheMasksDisagree) {
   EXPECT_EQ(text, " )( ");
 }
 
-// The splitting as written out step by step, re-masking the whole text when needed.
+// The splitting as written out step by step, re-masking the whole text when needed;
+// positions found in a mask are taken back to the text.
 std::string SplitStepByStep(std::string& text, int width) {
   text = TrimBlanks(text) + " ";
   std::string whole = text;
@@ -247,10 +255,14 @@ std::string SplitStepByStep(std::string& text, int width) {
     return whole;
   }
   while (static_cast<int>(text.size()) > width) {
-    int b = InstrRev(CodeMask(text.substr(0, width + 1)), " ");
+    std::string head = text.substr(0, width + 1);
+    int b = InstrRev(CodeMask(head), " ");
+    if (b > 0) b -= CodeMaskShift(head);
     if (2 * b < width) {
-      size_t p = CodeMask(text).find(' ', width - 1);
+      int shift = CodeMaskShift(text);
+      size_t p = CodeMask(text).find(' ', width - 1 + shift);
       if (p == std::string::npos) break;
+      p -= shift;
       if (static_cast<int>(p) + 1 > width) {
         width = static_cast<int>(p) + 1;
         continue;
