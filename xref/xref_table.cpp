@@ -1,0 +1,215 @@
+#include "xref/xref_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "lines/labels.h"
+#include "lines/line_helpers.h"
+#include "lines/text.h"
+#include "pass3/line_layout.h"
+#include "platform/file_system.h"
+#include "xref/word_sort.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr size_t kNameWidth = 20;
+constexpr int kPieceWidth = 54;
+constexpr int kNumberWidth = 4;  // digit positions of a line number, at least
+constexpr std::string_view kGroupLetters = "#ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view kGapEnd = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890#%";
+
+// Numbers and line-number labels are no symbols, nor are the leftovers of a lone "?"
+// or of parentheses.
+bool IsIgnored(const std::string& word) {
+  return word == "?" || word == ")" || word == "()" || LeadingValue(word) > 0 ||
+         (!word.empty() && word[0] == '0');
+}
+
+// By label, a label line or a SUB or FUNCTION header starts a new row.
+enum class RowStart { kNone, kLabel, kRoutine };
+
+RowStart RowStartOf(std::string_view line_text) {
+  if (IsLabelDefinition(line_text)) return RowStart::kLabel;
+  std::string upper = UpperCase(Left(line_text, 9));
+  if (StartsWith(upper, "SUB ") || StartsWith(upper, "FUNCTION ")) return RowStart::kRoutine;
+  return RowStart::kNone;
+}
+
+// The row a label line or a routine header starts; `routine` is the first symbol of
+// the header, the routine's name.
+XrefRow StartedRow(RowStart start, std::string_view line_text, std::string_view routine) {
+  if (start == RowStart::kLabel) return XrefRow{std::string(line_text), {}, {}, {}};
+  return XrefRow{UpperCase(line_text.substr(0, 3)) + ":" + std::string(routine), {}, {}, {}};
+}
+
+void AddSymbol(XrefRow& row, const std::string& symbol) {
+  if (symbol.empty() || !row.symbols.insert(symbol).second) return;
+  row.items += ' ';
+  row.items += symbol;
+  row.items += ',';
+}
+
+void AddLine(XrefTable& table, const std::string& symbol, long long line_number) {
+  if (symbol.empty()) return;
+  auto [found, added] = table.row_of.try_emplace(symbol, table.rows.size());
+  if (added) table.rows.push_back(XrefRow{symbol, {}, {}, {}});
+  std::vector<long long>& lines = table.rows[found->second].lines;
+  if (lines.empty() || lines.back() != line_number) lines.push_back(line_number);
+  table.largest_line = std::max(table.largest_line, line_number);
+}
+
+// Names in the order of their name fields: compared as if filled with blanks.
+bool NameBefore(const std::string& a, const std::string& b) {
+  size_t length = std::max(a.size(), b.size());
+  for (size_t i = 0; i < length; ++i) {
+    unsigned char ca = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
+    unsigned char cb = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
+    if (ca != cb) return ca < cb;
+  }
+  return a.size() < b.size();
+}
+
+// A name longer than its field is written whole, with one blank after it.
+std::string NameField(const std::string& name) {
+  return name.size() > kNameWidth ? name + " " : PadRight(name, kNameWidth);
+}
+
+// A blank and the number right-aligned in `width` positions; a longer number widens
+// its field instead of losing digits.
+std::string NumberField(long long number, int width) {
+  std::string digits = IntText(number);
+  size_t fill = digits.size() < static_cast<size_t>(width) ? width - digits.size() : 0;
+  return std::string(1 + fill, ' ') + digits;
+}
+
+int DigitsOf(long long number) {
+  return static_cast<int>(IntText(number).size());
+}
+
+long long WholeValue(double value) {
+  if (!(std::fabs(value) < 1e15)) return 0;
+  return std::llround(value);
+}
+
+// The blanks between the name field and the row's first line number that keep the
+// numbers of all rows right-aligned; a list of symbols has the value 0, so its gap is
+// the field less one digit.
+size_t Gap(std::string_view rest, int width) {
+  std::string field = NumberField(WholeValue(LeadingValue(rest)), width);
+  size_t end = field.find_first_of(kGapEnd);
+  return end == std::string::npos ? field.size() : end;
+}
+
+std::string TrimCommas(std::string text) {
+  size_t end = text.find_last_not_of(" ,");
+  text.resize(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+std::string LineNumbers(const XrefRow& row, int width) {
+  std::string text;
+  for (long long line : row.lines) {
+    text += NumberField(line, width);
+    text += ',';
+  }
+  return text;
+}
+
+// The row: its name field, the gap and the first piece of its list; longer lists go
+// on in pieces under the first one.
+void WriteRow(LineWriter& report, const std::string& name, const std::string& rest, int width) {
+  LongLineCursor cursor(rest);
+  std::string line = NameField(name);
+  line.append(Gap(rest, width), ' ');
+  line += TrimRight(cursor.Next(kPieceWidth));
+  report.WriteLine(line);
+  if (cursor.Rest().size() > static_cast<size_t>(kPieceWidth)) {
+    while (!cursor.Empty()) {
+      std::string more(kNameWidth, ' ');
+      more.append(Gap(cursor.Rest(), width), ' ');
+      more += TrimRight(cursor.Next(kPieceWidth));
+      report.WriteLine(more);
+    }
+  } else if (!cursor.Empty()) {
+    // The short remainder is written as the cut left it: its first blank stands in
+    // for the twentieth column, and its last blank stays.
+    std::string last(kNameWidth - 1, ' ');
+    last.append(Gap(cursor.Rest(), width), ' ');
+    last += cursor.Rest();
+    report.WriteLine(last);
+  }
+}
+
+void WriteGroupLine(LineWriter& report, const std::string& name, size_t* last_group) {
+  if (name.empty()) return;
+  char initial = UpperChar(name[0]);
+  size_t at = kGroupLetters.find(initial);
+  if (at == std::string_view::npos || at + 1 <= *last_group) return;
+  *last_group = at + 1;
+  report.WriteLine("-[ " + std::string(1, initial) + " ]" + std::string(71, '-'));
+}
+
+}  // namespace
+
+XrefTable NewXrefTable(int mode) {
+  XrefTable table;
+  table.mode = mode;
+  if (mode == 1) table.rows.push_back(XrefRow{"NO LABEL:", {}, {}, {}});
+  return table;
+}
+
+void RecordLine(XrefTable& table, std::string_view line_text, std::string_view symbols,
+                long long line_number) {
+  TokenCursor words(symbols);
+  if (words.Empty()) return;
+  const RowStart start = table.mode == 1 ? RowStartOf(line_text) : RowStart::kNone;
+  std::unordered_set<std::string> seen;  // a symbol counts once per line
+  while (!words.Empty()) {
+    std::string word(words.Next(" "));
+    if (!seen.insert(word).second) continue;
+    if (EndsWith(word, "(")) word += ')';
+    const bool ignored = IsIgnored(word);
+    if (start != RowStart::kNone) {
+      // The other symbols of the line belong to no row.
+      table.rows.push_back(StartedRow(start, line_text, ignored ? "" : word));
+      return;
+    }
+    if (ignored) continue;
+    if (table.mode == 1) {
+      AddSymbol(table.rows.back(), TrimBlanks(word));
+    } else {
+      AddLine(table, TrimBlanks(word), line_number);
+    }
+  }
+}
+
+void WriteXrefTable(Run& run, std::string_view label_list, XrefTable& table, LineWriter& report) {
+  std::vector<size_t> order(table.rows.size());
+  std::iota(order.begin(), order.end(), 0);
+  const bool by_symbol = table.mode != 1;
+  if (by_symbol) {
+    std::sort(order.begin(), order.end(), [&table](size_t a, size_t b) {
+      return NameBefore(table.rows[a].name, table.rows[b].name);
+    });
+  }
+  const int width = by_symbol ? std::max(kNumberWidth, DigitsOf(table.largest_line)) : kNumberWidth;
+  size_t last_group = 0;
+  for (size_t i : order) {
+    run.ShowStatus();
+    XrefRow& row = table.rows[i];
+    std::string rest;
+    if (by_symbol) {
+      WriteGroupLine(report, row.name, &last_group);
+      rest = LineNumbers(row, width);
+    } else {
+      rest = row.items;
+      SortWordList(run, label_list, rest);
+    }
+    WriteRow(report, row.name, TrimCommas(std::move(rest)), width);
+  }
+}
+
+}  // namespace quillo
