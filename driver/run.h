@@ -39,6 +39,10 @@ struct StatusValues {
   long long VariablesFound = 0;
   long long LabelsChanged = 0;
   long long OpenFilesFound = 0;
+  // ShowStatus's memory of the clock: the time text it last took and the hundredth of
+  // a second it took it in, so the clock is read at most once a hundredth.
+  std::string ShownTime;
+  long long ShownTimeAt = -1;
 };
 
 // What a pass needs of the world around it besides its files.
