@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/settings.h"
+#include "driver/status_memory.h"
 #include "lines/name_list.h"
 
 namespace quillo {
@@ -39,10 +40,7 @@ struct StatusValues {
   long long VariablesFound = 0;
   long long LabelsChanged = 0;
   long long OpenFilesFound = 0;
-  // ShowStatus's memory of the clock: the time text it last took and the hundredth of
-  // a second it took it in, so the clock is read at most once a hundredth.
-  std::string ShownTime;
-  long long ShownTimeAt = -1;
+  StatusMemory shown;  // what ShowStatus last wrote
 };
 
 // What a pass needs of the world around it besides its files.

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <tuple>
 
 #include "lines/line_helpers.h"
 #include "lines/text.h"
 #include "platform/clock.h"
+#include "platform/coarse_clock.h"
 #include "platform/console.h"
 
 namespace quillo {
@@ -18,6 +21,7 @@ namespace {
 
 constexpr std::string_view kFastSkipped = "Skipped - FAST mode! ";
 constexpr std::string_view kSixBlanks = "      ";
+constexpr long long kRefreshEveryMs = 40;
 
 // The frame under the summary, rows 12 to 21.
 constexpr std::string_view kFrame[] = {
@@ -37,6 +41,7 @@ constexpr std::string_view kFrame[] = {
 // fit on a row is dropped.
 class RowText {
  public:
+  RowText() {}  // the characters are written before they are read
   RowText& Add(std::string_view text) {
     size_t take = std::min(text.size(), chars_.size() - size_);
     std::copy_n(text.begin(), take, chars_.begin() + size_);
@@ -88,20 +93,62 @@ void AddPercent(RowText& text, long long bytes_read, long long file_length) {
   text.AddCount(hundredths / 100).Add(".").Add(std::string_view(cents, 2));
 }
 
-// Hundredths of a second on a clock that only goes forward.
-long long SteadyHundredths() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() / 10;
+// Copies `value` into `memory`; true when it was different.
+template <typename T>
+bool Changed(T& memory, const T& value) {
+  if (memory == value) return false;
+  memory = value;
+  return true;
 }
 
-// The time text, taken from the clock at most once a hundredth of a second.
-std::string_view CurrentTime(Clock& clock, StatusValues& status) {
-  long long now = SteadyHundredths();
-  if (now != status.ShownTimeAt) {
-    status.ShownTime = clock.TimeText();
-    status.ShownTimeAt = now;
+// Takes the time text from the clock, at most once a hundredth of a second; true
+// when it changed.
+bool TimeChanged(Clock& clock, long long now_ms, StatusMemory& shown) {
+  long long now = now_ms / 10;
+  if (now == shown.time_at) return false;
+  shown.time_at = now;
+  return Changed(shown.time, clock.TimeText());
+}
+
+// The counters after their labels, rows 13 to 18.
+constexpr struct {
+  int row;
+  int column;
+  long long StatusValues::*value;
+} kCounts[] = {
+    {13, 66, &StatusValues::RemarksProcessed}, {14, 66, &StatusValues::LinesContinued},
+    {15, 23, &StatusValues::LinesRead},        {15, 66, &StatusValues::SubFnFound},
+    {16, 23, &StatusValues::NewLineNumber},    {16, 66, &StatusValues::KeywordsFound},
+    {17, 23, &StatusValues::LabelsFound},      {17, 66, &StatusValues::VariablesFound},
+    {18, 23, &StatusValues::LabelsChanged},    {18, 66, &StatusValues::OpenFilesFound},
+};
+static_assert(std::size(kCounts) == std::tuple_size_v<decltype(StatusMemory::counts)>);
+
+void ShowCounts(Console& console, const StatusValues& v, StatusMemory& shown) {
+  for (size_t i = 0; i < std::size(kCounts); ++i) {
+    long long value = v.*kCounts[i].value;
+    if (Changed(shown.counts[i], value))
+      PutCount(console, kCounts[i].row, kCounts[i].column, value);
   }
-  return status.ShownTime;
+  bool bytes = Changed(shown.bytes_read, v.BytesRead);
+  if (Changed(shown.file_length, v.FileLength) || bytes) {
+    RowText percent;
+    AddPercent(percent, v.BytesRead, v.FileLength);
+    Put(console, 14, 23, percent.Add("%   ").View());
+  }
+}
+
+void ShowTime(Console& console, Clock& clock, long long now_ms, const StatusValues& v,
+              StatusMemory& shown) {
+  bool start = Changed(shown.start_time, v.StartTimeText);
+  if (!TimeChanged(clock, now_ms, shown) && !start) return;
+  Put(console, 20, 1,
+      RowText()
+          .Add("Time Process Started: ")
+          .Add(v.StartTimeText)
+          .Add("          Current Process Time: ")
+          .Add(shown.time)
+          .View());
 }
 
 // The first word of the spinner text, as NextToken would cut it off a copy.
@@ -124,7 +171,16 @@ void TurnSpinner(std::string& spinner) {
     return;
   }
   size_t end = spinner.find(' ', 1);
-  if (end != std::string::npos) std::rotate(spinner.begin(), spinner.begin() + end, spinner.end());
+  if (end == std::string::npos) return;
+  // A blank and one field: moved through a small buffer, cheaper than std::rotate.
+  char field[16];
+  if (end > sizeof field) {
+    std::rotate(spinner.begin(), spinner.begin() + static_cast<std::ptrdiff_t>(end), spinner.end());
+    return;
+  }
+  std::memcpy(field, spinner.data(), end);
+  std::memmove(spinner.data(), spinner.data() + end, spinner.size() - end);
+  std::memcpy(spinner.data() + spinner.size() - end, field, end);
 }
 
 std::string WidthText(int value) {
@@ -169,7 +225,8 @@ void PaintTitle(Console& console, const Run& run) {
   console.NewLine();
 }
 
-void PaintSummary(Console& console, const Run& run) {
+void PaintSummary(Console& console, Run& run) {
+  run.status.shown = StatusMemory();  // the frame covers the values
   const Settings& s = run.settings;
   const RunFlags& flags = run.state.flags;
   int fast = flags.FastMode;
@@ -202,32 +259,25 @@ void PaintSummary(Console& console, const Run& run) {
 void ShowStatus(Console& console, Clock& clock, Run& run) {
   if (!console.IsScreen()) return;
   StatusValues& v = run.status;
-  std::string_view field = SpinnerField(v.SpinnerText);
-  Put(console, 13, 23, v.PassLabel);
-  PutCount(console, 13, 66, v.RemarksProcessed);
-  RowText percent;
-  AddPercent(percent, v.BytesRead, v.FileLength);
-  Put(console, 14, 23, percent.Add("%   ").View());
-  PutCount(console, 14, 66, v.LinesContinued);
-  PutCount(console, 15, 23, v.LinesRead);
-  PutCount(console, 15, 66, v.SubFnFound);
-  PutCount(console, 16, 23, v.NewLineNumber);
-  PutCount(console, 16, 66, v.KeywordsFound);
-  PutCount(console, 17, 23, v.LabelsFound);
-  PutCount(console, 17, 66, v.VariablesFound);
-  PutCount(console, 18, 23, v.LabelsChanged);
-  PutCount(console, 18, 66, v.OpenFilesFound);
-  Put(console, 20, 1,
-      RowText()
-          .Add("Time Process Started: ")
-          .Add(v.StartTimeText)
-          .Add("          Current Process Time: ")
-          .Add(CurrentTime(clock, v))
-          .View());
-  Put(console, 22, 1, RowText().Add(field).Add(" ").Add(v.StatusComment).View());
+  StatusMemory& shown = v.shown;
+  if (shown.console != &console) {
+    shown = StatusMemory();  // nothing of this console's screen is known
+    shown.console = &console;
+  }
+  if (Changed(shown.pass_label, v.PassLabel)) Put(console, 13, 23, v.PassLabel);
+  ShowCounts(console, v, shown);
+  long long now_ms = CoarseMilliseconds();
+  ShowTime(console, clock, now_ms, v, shown);
+  Put(console, 22, 1, SpinnerField(v.SpinnerText));
+  if (Changed(shown.comment, v.StatusComment))
+    Put(console, 22, 6, RowText().Add(" ").Add(v.StatusComment).View());
   TurnSpinner(v.SpinnerText);
   console.Locate(23, 1);
-  console.Refresh(false);
+  // The console would wait as long itself; asking less often saves a clock reading.
+  if (now_ms - shown.refreshed_ms >= kRefreshEveryMs) {
+    shown.refreshed_ms = now_ms;
+    console.Refresh(false);
+  }
 }
 
 std::string InitialSpinner() {

@@ -1,8 +1,9 @@
 // The full-screen status display: the title rows, the summary of the settings in
 // effect, the frame of the status block, and ShowStatus, which repaints the values.
 // The driver paints the fixed parts once; the passes call ShowStatus as they go, often
-// several times a line, so it writes into the console's cells without allocating and
-// leaves the sending to the terminal to the console's own rhythm.
+// several times a line, so it writes into the console's cells only the values that
+// changed, without allocating, and leaves the sending to the terminal to the console's
+// own rhythm.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ class Console;
 // Rows 1 to 4: the title and the empty rows under it.
 void PaintTitle(Console& console, const Run& run);
 // Rows 5 to 21: the settings summary and the status frame.
-void PaintSummary(Console& console, const Run& run);
+void PaintSummary(Console& console, Run& run);
 // Writes every status value at its place and moves the spinner on. Paints nothing,
 // and costs next to nothing, when the console shows no screen.
 void ShowStatus(Console& console, Clock& clock, Run& run);

@@ -229,6 +229,25 @@ TEST_F(StatusScreenTest, AShrinkingValueLeavesNothingBehind) {
   EXPECT_EQ(Cells(22, 6, 75), " Finished!" + std::string(65, ' '));
 }
 
+TEST_F(StatusScreenTest, ARepaintedFrameOrAnotherConsoleGetsEveryValue) {
+  Paint();
+  run.status.LinesRead = 42;
+  run.status.RemarksProcessed = 7;
+  Show();
+  PaintSummary(console, run);
+  EXPECT_EQ(Cells(15, 23, 2), "  ");
+  Show();
+  EXPECT_EQ(Cells(15, 23, 2), "42");
+  EXPECT_EQ(Cells(13, 23, 3), "1st");
+  EXPECT_EQ(Cells(20, 66, 11), "10:20:30.40");
+  MemoryConsole other;
+  ShowStatus(other, clock, run);
+  EXPECT_EQ(other.Text(15, 23, 2), "42");
+  EXPECT_EQ(other.Text(13, 66, 1), "7");
+  EXPECT_EQ(other.Text(22, 7, 8), "Grabbing");
+  EXPECT_EQ(other.Text(20, 1, 22), "Time Process Started: ");
+}
+
 // A clock that counts how often it is read.
 class CountingClock : public Clock {
  public:
@@ -258,7 +277,7 @@ TEST(StatusScreenPlain, PaintsNothingAndLeavesTheSpinner) {
   FixedClock clock("10:20:30.40");
   ShowStatus(console, clock, run);
   EXPECT_EQ(run.status.SpinnerText, InitialSpinner());
-  EXPECT_TRUE(run.status.ShownTime.empty());
+  EXPECT_EQ(run.status.shown.console, nullptr);
 }
 
 }  // namespace
