@@ -18,10 +18,12 @@ class Console;
 
 // Rows 1 to 4: the title and the empty rows under it.
 void PaintTitle(Console& console, const Run& run);
-// Rows 5 to 21: the settings summary and the status frame.
+// Rows 5 to 21: the settings summary and the status frame, over which the next
+// ShowStatus writes every value afresh.
 void PaintSummary(Console& console, Run& run);
-// Writes every status value at its place and moves the spinner on. Paints nothing,
-// and costs next to nothing, when the console shows no screen.
+// Brings every status value at its place up to date and moves the spinner on; the
+// cursor ends at row 23, column 1. Paints nothing, and costs next to nothing, when the
+// console shows no screen.
 void ShowStatus(Console& console, Clock& clock, Run& run);
 // The spinner text a run starts with: eight fields of five cells in which the glyph
 // turns while it moves from the left end of a field to the right and back.

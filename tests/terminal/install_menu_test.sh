@@ -35,6 +35,15 @@ wait_for "EXIT="
 expect_row 24 "EXIT=0"
 expect 'cmp -s "$QUILLO" "$WORK/qcopy"' "quitting changed the program"
 
+# NO_COLOR: the changed value is shown, but not in colour.
+start "NO_COLOR=1 ./qcopy /I"
+wait_for "[S]ave settings and end."
+keys 3
+wait_for "(0-40)              : 2"
+expect '[[ "$(T capture-pane -e -p | sed -n 7p)" != *$'"'"'\e['"'"'* ]]' "NO_COLOR still shows colour"
+keys q
+wait_for "EXIT="
+
 # Ctrl-C ends the menu like a stop signal, and the terminal is itself again.
 start "./qcopy /I; code=\$?; stty -a | grep -ow -e -icanon -e icanon -e -echo -e echo | tr '\n' ' '; (exit \$code)"
 wait_for "[S]ave settings and end."
