@@ -10,7 +10,7 @@ namespace quillo {
 
 struct StatusMemory {
   const void* console = nullptr;  // the console written on; null when nothing is shown yet
-  std::array<long long, 10> counts{};
+  std::array<long long, 10> counts{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   long long bytes_read = -1;
   long long file_length = -1;
   std::string pass_label;

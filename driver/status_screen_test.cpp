@@ -159,6 +159,16 @@ TEST_F(StatusScreenTest, EveryValueStandsAtItsPlace) {
   EXPECT_EQ(console.refreshes, 1);
 }
 
+TEST_F(StatusScreenTest, ZerosAreShownToo) {
+  Paint();
+  run.status.FileLength = 10;
+  Show();
+  EXPECT_EQ(console.screen.RowText(15),
+            Row("Current Line Number : 0                    Sub/Fn's Found      : 0"));
+  EXPECT_EQ(console.screen.RowText(14),
+            Row("Percent Complete    : 0.00%                Lines Continued     : 0"));
+}
+
 TEST_F(StatusScreenTest, TheSpinnerTurnsAndTheCommentStays) {
   Paint();
   const int columns[] = {1, 2, 3, 4, 5, 4, 3, 2, 1, 2};

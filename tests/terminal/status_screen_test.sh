@@ -16,6 +16,10 @@ expect_row 9 "Variable case       : Capitalized          'REMark handling    : F
 expect_row 10 "Labels/SUBs/FNs case: Not Changed          Continue_ long lines: No"
 expect_row 11 "Unassigned variables: % - Integer          Generate Cross Ref? : No"
 expect_row 12 "------------------------[ Current Processing Status ]-----------------------"
+expect '[[ "$(row 14)" == "Percent Complete    : 100.00%"*"Lines Continued     : "[0-9]* ]]' \
+  "row 14 is [$(row 14)]"
+expect '[[ "$(row 15)" =~ ^Current\ Line\ Number\ :\ [0-9]+\ +Sub/Fn.s\ Found\ {6}:\ [0-9]+$ ]]' \
+  "row 15 is [$(row 15)]"
 expect_row 19 "-------------------------[ Current Processing Time ]------------------------"
 expect_row 21 "------------------------[ Current Processing Comment ]----------------------"
 comment=$(row 22)
