@@ -85,7 +85,9 @@ class PtyTest : public ::testing::Test {
     tcgetattr(slave, &mode);
     return mode.c_lflag;
   }
-  void Type(std::string_view bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   int master = -1;
   int slave = -1;
 };
