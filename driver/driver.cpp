@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include "driver/exe_settings.h"
 #include "driver/help.h"
 #include "driver/install_menu.h"
 #include "driver/names.h"
@@ -193,15 +194,16 @@ int InstallStep(Platform& p, Run& run) {
     p.console->PrintError("QUILLO: the install menu needs a terminal; nothing was changed.");
     return kExitFileError;
   }
-  if (p.exe_path.empty()) {
-    p.console->PrintError("QUILLO: the executable file was not found; nothing was changed.");
-    return kExitFileError;
-  }
-  MenuResult result = InstallMenu(*p.console, *p.keyboard, run, p.exe_path);
+  // The running file when the system can say which it is; else a search by name.
+  std::string exe = p.exe_path;
+  if (exe.empty()) exe = LocateExecutable(*p.console, *p.keyboard, *p.fs, &run.state.ExePath);
+  if (exe.empty()) return StoppedExitCode();
+  MenuResult result = InstallMenu(*p.console, *p.keyboard, run, exe);
   switch (result.end) {
     case MenuEnd::kContinue:
       return -1;
     case MenuEnd::kQuit:
+      return StoppedExitCode();
     case MenuEnd::kSaved:
       return kExitOk;
     case MenuEnd::kFailed:

@@ -1,4 +1,7 @@
-// The three help pages of the classic command line.
+// The three help pages of the classic command line. On a terminal each page ends in a
+// prompt that waits for a key: Esc ends the help at once, any other key goes on to the
+// next page. Without a terminal (standard output or input no terminal) the pages are
+// printed one after the other as plain lines, without prompts.
 #pragma once
 
 namespace quillo {
@@ -7,8 +10,6 @@ class Console;
 class Keyboard;
 struct Run;
 
-// Shows the pages one after the other; Esc at a prompt ends them at once. Without a
-// terminal the pages are printed without prompts.
 void ShowHelp(Console& console, Keyboard& keyboard, const Run& run);
 
 }  // namespace quillo

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/settings.h"
+#include "driver/status_memory.h"
 #include "lines/name_list.h"
 
 namespace quillo {
@@ -39,6 +40,7 @@ struct StatusValues {
   long long VariablesFound = 0;
   long long LabelsChanged = 0;
   long long OpenFilesFound = 0;
+  StatusMemory shown;  // what ShowStatus last wrote
 };
 
 // What a pass needs of the world around it besides its files.

@@ -1,8 +1,13 @@
 // The full-screen status display: the title rows, the summary of the settings in
 // effect, the frame of the status block, and ShowStatus, which repaints the values.
+// The driver paints the fixed parts once; the passes call ShowStatus as they go, often
+// several times a line, so it writes into the console's cells only the values that
+// changed, without allocating, and leaves the sending to the terminal to the console's
+// own rhythm.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "driver/run.h"
 
@@ -13,11 +18,19 @@ class Console;
 
 // Rows 1 to 4: the title and the empty rows under it.
 void PaintTitle(Console& console, const Run& run);
-// Rows 5 to 21: the settings summary and the status frame.
-void PaintSummary(Console& console, const Run& run);
-// Writes every status value at its place and moves the spinner on.
+// Rows 5 to 21: the settings summary and the status frame, over which the next
+// ShowStatus writes every value afresh.
+void PaintSummary(Console& console, Run& run);
+// Brings every status value at its place up to date and moves the spinner on; the
+// cursor ends at row 23, column 1. Paints nothing, and costs next to nothing, when the
+// console shows no screen.
 void ShowStatus(Console& console, Clock& clock, Run& run);
-// The spinner text a run starts with.
+// The spinner text a run starts with: eight fields of five cells in which the glyph
+// turns while it moves from the left end of a field to the right and back.
 std::string InitialSpinner();
+
+// The summary's words for a case letter and for a type suffix.
+std::string_view CaseText(std::string_view letter, int fast_mode);
+std::string_view TypeText(std::string_view suffix, int fast_mode);
 
 }  // namespace quillo

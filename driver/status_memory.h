@@ -1,0 +1,24 @@
+// What ShowStatus last wrote on the screen, kept with the status values so that a call
+// writes only what changed since the last one (most calls change nothing but the
+// spinner). It never changes a result.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace quillo {
+
+struct StatusMemory {
+  const void* console = nullptr;  // the console written on; null when nothing is shown yet
+  std::array<long long, 10> counts{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  long long bytes_read = -1;
+  long long file_length = -1;
+  std::string pass_label;
+  std::string comment;
+  std::string start_time;
+  std::string time;                // the time text last taken from the clock
+  long long time_at = -1;          // the hundredth of a second it was taken in
+  long long refreshed_ms = -1000;  // when the console was last asked to bring the terminal up
+};
+
+}  // namespace quillo
