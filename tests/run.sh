@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds QUILLO and runs every test: the normal build, then the same tests under the
-# address and undefined-behaviour sanitizers.
+# address and undefined-behaviour sanitizers, then a short run of each fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+fuzz_seconds=${QUILLO_FUZZ_SECONDS:-30}
 
 run_suite() {
   local dir=$1
@@ -13,5 +14,23 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
+run_fuzzers() {
+  local dir=$root/build-fuzz
+  CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUILLO_FUZZ=ON -DQUILLO_TESTS=OFF >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  for target in "$dir"/*_fuzz; do
+    local name corpus scratch
+    name=$(basename "$target" _fuzz)
+    corpus=$root/fuzz/corpus/$name
+    scratch=$(mktemp -d)
+    echo "fuzzing $name for ${fuzz_seconds}s"
+    (cd "$scratch" && "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=1024 \
+      -print_final_stats=1 "$scratch" "$corpus" 2>&1 | tail -n 3)
+    rm -rf "$scratch"
+  done
+}
+
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON
+run_fuzzers
