@@ -56,6 +56,8 @@ class FileSystem {
   virtual Lookup FindFirst(std::string_view dos_name, std::string* path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual std::unique_ptr<LineReader> OpenText(const std::string& path, std::string* error) = 0;
+  // The whole file as it is stored.
+  virtual bool ReadBytes(const std::string& path, std::string* bytes, std::string* error) = 0;
   // A new file in place of any old one, never through a symbolic link, with the
   // permission bits `mode` (kOwnerOnly for work files).
   virtual std::unique_ptr<LineWriter> CreateText(const std::string& path, int mode,

@@ -90,6 +90,16 @@ std::unique_ptr<LineReader> MemoryFileSystem::OpenText(const std::string& path,
   return MemoryReader(it->second);
 }
 
+bool MemoryFileSystem::ReadBytes(const std::string& path, std::string* bytes, std::string* error) {
+  auto it = files.find(path);
+  if (it == files.end()) {
+    *error = "cannot open " + path + ": No such file or directory";
+    return false;
+  }
+  *bytes = it->second;
+  return true;
+}
+
 std::unique_ptr<LineWriter> MemoryFileSystem::CreateText(const std::string& path, int,
                                                          std::string*) {
   files[path].clear();

@@ -15,6 +15,7 @@ class MemoryFileSystem : public FileSystem {
   Lookup FindFirst(std::string_view dos_name, std::string* path) override;
   bool IsDirectory(const std::string& path) override;
   std::unique_ptr<LineReader> OpenText(const std::string& path, std::string* error) override;
+  bool ReadBytes(const std::string& path, std::string* bytes, std::string* error) override;
   std::unique_ptr<LineWriter> CreateText(const std::string& path, int mode,
                                          std::string* error) override;
   bool Remove(const std::string& path) override;

@@ -143,11 +143,12 @@ bool PosixFileSystem::IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::unique_ptr<LineReader> PosixFileSystem::OpenText(const std::string& path, std::string* error) {
+// A file opened for reading that is no directory; -1 on failure.
+static int OpenForReading(const std::string& path, uint64_t* size, std::string* error) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *error = SystemError("cannot open", path);
-    return nullptr;
+    return -1;
   }
   struct stat st;
   bool ok = fstat(fd, &st) == 0;
@@ -158,10 +159,33 @@ std::unique_ptr<LineReader> PosixFileSystem::OpenText(const std::string& path, s
   if (!ok) {
     *error = SystemError("cannot read", path);
     close(fd);
-    return nullptr;
+    return -1;
   }
-  return std::make_unique<TextLineReader>(std::make_unique<FdSource>(fd, path),
-                                          static_cast<uint64_t>(st.st_size));
+  *size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
+std::unique_ptr<LineReader> PosixFileSystem::OpenText(const std::string& path, std::string* error) {
+  uint64_t size = 0;
+  int fd = OpenForReading(path, &size, error);
+  if (fd < 0) return nullptr;
+  return std::make_unique<TextLineReader>(std::make_unique<FdSource>(fd, path), size);
+}
+
+bool PosixFileSystem::ReadBytes(const std::string& path, std::string* bytes, std::string* error) {
+  uint64_t size = 0;
+  int fd = OpenForReading(path, &size, error);
+  if (fd < 0) return false;
+  FdSource source(fd, path);
+  bytes->clear();
+  bytes->reserve(size);
+  char buffer[1 << 16];
+  while (true) {
+    long got = source.Read(buffer, sizeof buffer, error);
+    if (got < 0) return false;
+    if (got == 0) return true;
+    bytes->append(buffer, static_cast<size_t>(got));
+  }
 }
 
 std::unique_ptr<LineWriter> PosixFileSystem::CreateText(const std::string& path, int mode,
