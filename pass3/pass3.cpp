@@ -153,8 +153,9 @@ bool TakeDefType(Pass3& pass, std::string_view code) {
   return true;
 }
 
-// A statement line (or a remark line) from its remark split on.
-void FormatStatement(Pass3& pass, const std::string& line) {
+// A statement line (or a remark line) from its remark split on. `end_marker` is set
+// for the line that ends a pass-through.
+void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   Run& run = pass.run;
   Remark remark;
   std::string code = SplitRemark(line, &remark);
@@ -167,15 +168,15 @@ void FormatStatement(Pass3& pass, const std::string& line) {
     run.status.RemarksProcessed += 1;
     run.ShowStatus();
   }
-  if (run.settings.RemarkMode < 0) remark = Remark();
-  bool plain = TrimBlanks(code).empty() || run.state.flags.FastMode != 0 || TakeDefType(pass, code);
-  if (!plain) {
-    std::string scan_text = ScanStatement(code);
-    // A label line keeps the case pass 2 gave it.
-    if (!IsLabelDefinition(TrimBlanks(out_line))) {
-      WordLoopLists lists{pass.routines, pass.UntypedLetters};
-      out_line = WordLoop(run, lists, out_line, scan_text);
-    }
+  // The end marker survives the removal of remarks: without it the next run would
+  // pass the rest of the file through.
+  if (run.settings.RemarkMode < 0 && !end_marker) remark = Remark();
+  std::string trimmed = TrimBlanks(code);
+  bool cases_words = !trimmed.empty() && run.state.flags.FastMode == 0 && !TakeDefType(pass, code);
+  // A label line keeps the case pass 2 gave it.
+  if (cases_words && !IsLabelDefinition(trimmed)) {
+    WordLoopLists lists{pass.routines, pass.UntypedLetters};
+    out_line = WordLoop(run, lists, out_line, ScanStatement(code));
   }
   WriteOutLine(pass, out_line, remark);
 }
@@ -195,8 +196,9 @@ void FormatLine(Pass3& pass, std::string line) {
     return;
   }
   std::string upper = UpperCase(Left(trimmed, 9));
+  bool end_marker = upper == "'QUILLO-";
   if (upper == "'QUILLO+") run.VerbatimMode = -1;
-  if (upper == "'QUILLO-") run.VerbatimMode = 0;
+  if (end_marker) run.VerbatimMode = 0;
   if (run.VerbatimMode == -1) {
     Write(pass, line);
     return;
@@ -205,7 +207,7 @@ void FormatLine(Pass3& pass, std::string line) {
     Write(pass, ChangeCase(TrimRight(line), run.settings.KeywordCase));
     return;
   }
-  FormatStatement(pass, line);
+  FormatStatement(pass, line, end_marker);
 }
 
 }  // namespace

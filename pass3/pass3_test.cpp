@@ -65,10 +65,10 @@ class Pass3Test : public ::testing::Test {
 };
 
 TEST_F(Pass3Test, PassesMarkedLinesThroughAsPass2WroteThem) {
-  EXPECT_EQ(Format({"  ", "\t", "'QUILLO+", "  x = 1   ", "\t \t", "  'QUILLO-", "print y",
-                    "'QUILLO+ x", "print z"}),
-            (Lines{"", "", "'QUILLO+", "  x = 1", "", "  'QUILLO-", "PRINT y", "'QUILLO+ x",
-                   "PRINT z"}));
+  EXPECT_EQ(
+      Format({"  ", "\t", "'QUILLO+", "  x = 1   ", "\t \t", "  'QUILLO-", "print y", "'QUILLO+ x",
+              "print z"}),
+      (Lines{"", "", "'QUILLO+", "  x = 1", "", "  'QUILLO-", "PRINT y", "'QUILLO+ x", "PRINT z"}));
   EXPECT_EQ(run_.VerbatimMode, 0);
 }
 
@@ -80,10 +80,9 @@ TEST_F(Pass3Test, GoesOnWithAPassThroughThatPass2LeftOpen) {
 
 TEST_F(Pass3Test, ObeysSettingsLinesForTheLinesAfterThem) {
   run_.LabelNames.SetText(" DONE ");
-  EXPECT_EQ(Format({"'quillo keycase l", "PRINT X", "  'QUILLO KEYCASE U LABCASE L   ",
-                    "goto Done"}),
-            (Lines{"'quillo keycase l", "print X", "  'QUILLO KEYCASE U LABCASE L",
-                   "GOTO Done"}));
+  EXPECT_EQ(
+      Format({"'quillo keycase l", "PRINT X", "  'QUILLO KEYCASE U LABCASE L   ", "goto Done"}),
+      (Lines{"'quillo keycase l", "print X", "  'QUILLO KEYCASE U LABCASE L", "GOTO Done"}));
   EXPECT_EQ(settings().LabelCase, "N");
 }
 
@@ -110,8 +109,9 @@ TEST_F(Pass3Test, CasesMetacommandLinesWhole) {
 
 TEST_F(Pass3Test, RemovesRemarks) {
   settings().RemarkMode = -1;
-  EXPECT_EQ(Format({"' note", "X=1 ' note", "  ' indented", "'QUILLO+", "y", "'QUILLO-", "z"}),
-            (Lines{"X=1", "'QUILLO+", "y", "z"}));
+  // The markers of a pass-through stay.
+  EXPECT_EQ(Format({"' note", "X=1 ' note", "  ' indented", "'QUILLO+", "y", "  'quillo-", "z"}),
+            (Lines{"X=1", "'QUILLO+", "y", "  'quillo-", "z"}));
   EXPECT_EQ(run_.status.RemarksProcessed, 4);
 }
 
@@ -213,15 +213,14 @@ TEST_F(ContinuationTest, ContinuesLinesLongerThan78) {
   std::string line78 = std::string("  ") + kThirteen + " V14ABCD";
   ASSERT_EQ(line78.size(), 78u);
   EXPECT_EQ(Format({line78}), (Lines{line78}));
-  EXPECT_EQ(Format({line78 + "E"}),
-            (Lines{std::string("  ") + kThirteen + "_", "   V14ABCDE"}));
+  EXPECT_EQ(Format({line78 + "E"}), (Lines{std::string("  ") + kThirteen + "_", "   V14ABCDE"}));
 }
 
 TEST_F(ContinuationTest, PutsTheRemarkBehindTheLastPiece) {
   std::string twenty = std::string("  ") + kFourteen + " V15, V16, V17, V18, V19, V20";
-  EXPECT_EQ(Format({twenty + "   ' the counts"}),
-            (Lines{std::string("  ") + kFourteen + "_",
-                   "   V15, V16, V17, V18, V19, V20 ' the counts"}));
+  EXPECT_EQ(
+      Format({twenty + "   ' the counts"}),
+      (Lines{std::string("  ") + kFourteen + "_", "   V15, V16, V17, V18, V19, V20 ' the counts"}));
 }
 
 TEST_F(ContinuationTest, KeepsTheRemarkColumnOfALineWithoutABreak) {

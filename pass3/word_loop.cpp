@@ -65,7 +65,7 @@ class Loop {
   std::string Result();
 
  private:
-  bool FollowedByLabelEnding(std::string_view rest) const;
+  static bool FollowedByLabel(std::string_view rest);
   std::optional<std::string> NewWord(std::string_view word, size_t start,
                                      std::string_view previous);
   std::string Variable(std::string_view word, const std::vector<std::string>& entries, size_t start,
@@ -96,7 +96,7 @@ std::string Loop::Result() {
     size_t start = static_cast<size_t>(word.data() - base);
     size_t rest_start = static_cast<size_t>(words.Rest().data() - base);
     std::string_view rest = words.Rest().substr(0, text_end - std::min(rest_start, text_end));
-    if (FollowedByLabelEnding(rest)) continue;
+    if (FollowedByLabel(rest)) continue;
     std::optional<std::string> new_word = NewWord(word, start, before);
     // A word that runs into the quote the splitter adds to an open literal is never
     // one to case; the test keeps the copy within the line.
@@ -109,8 +109,9 @@ std::string Loop::Result() {
   return result;
 }
 
-// The word is followed only by a label and its colon («PRINT Total:»).
-bool Loop::FollowedByLabelEnding(std::string_view rest) const {
+// All that follows the word is a label and its colon («PRINT Total:» for PRINT). A
+// compressed statement that ends in ":" («X=1:Y=2:») has no such ending.
+bool Loop::FollowedByLabel(std::string_view rest) {
   return IsLabelDefinition(SkipBlanksAndTabs(rest));
 }
 

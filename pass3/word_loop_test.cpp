@@ -97,6 +97,7 @@ TEST_F(WordLoopTest, CasesRoutineNamesAsLabels) {
 TEST_F(WordLoopTest, LeavesAWordBeforeALabelAlone) {
   Cases("L", "N", "U");
   Expect({{"PRINT Total:", "PRINT TOTAL:"},
+          {"PRINT Total :", "print TOTAL :"},
           // A compressed line that ends in ":" is no label.
           {"x=1:y=2:", "X=1:Y=2:"},
           {"x=1:Y=A$:", "X=1:Y=A$:"}});
