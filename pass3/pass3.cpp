@@ -1,12 +1,232 @@
 #include "pass3/pass3.h"
 
+#include <string>
+
+#include "lines/change_case.h"
+#include "lines/labels.h"
+#include "lines/line_helpers.h"
+#include "lines/scan_statement.h"
+#include "lines/source_line.h"
+#include "lines/text.h"
+#include "pass3/def_type.h"
+#include "pass3/line_layout.h"
+#include "pass3/settings_line.h"
+#include "pass3/word_loop.h"
 #include "platform/file_system.h"
 
 namespace quillo {
 
-PassResult RunPass3(Run&, LineReader& work, LineWriter& out) {
+namespace {
+
+constexpr const char* kPassLabel = "3rd";
+constexpr std::string_view kAllLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// The blanks behind the code of a line while its words are worked on.
+constexpr size_t kOutLinePadding = 15;
+// Longer lines are continued, in pieces of these widths.
+constexpr size_t kLongestLine = 78;
+constexpr int kFirstPieceWidth = 75;
+constexpr int kPieceWidth = 74;
+// The characters a statement can begin with; what stands before the first of them
+// is the indentation of the continued pieces.
+constexpr std::string_view kStatementStarts = "ABCDEFGHIJKLMNOPQRSTUVWXYZ%$'(?";
+
+struct Pass3 {
+  Run& run;
+  LineWriter& out;
+  std::string UntypedLetters;
+  RoutineNames routines;
+};
+
+std::string StatusComment(const Run& run) {
+  std::string comment =
+      run.state.flags.FastMode != 0 ? "We're in FAST mode, just " : "Formatting Variables and ";
+  comment += run.settings.RemarkMode < 0 ? "Removing 'REMarks            "
+                                         : "Checking Syntax              ";
+  return comment;
+}
+
+// Every output line is written without its trailing blanks and TABs.
+void Write(Pass3& pass, std::string_view text) {
+  pass.out.WriteLine(TrimRight(text));
+}
+
+// The code followed by its trailing remark: at the remark's column when the code
+// leaves room for it, else one blank after the code (a remark written against the
+// code would be moved again by the next run).
+std::string WithRemark(std::string code, const Remark& remark) {
+  if (remark.text.empty()) return code;
+  long long gap = static_cast<long long>(remark.column) - static_cast<long long>(code.size());
+  if (!code.empty() && gap < 1) gap = 1;
+  if (gap > 0) code.append(static_cast<size_t>(gap), ' ');
+  return code + remark.text;
+}
+
+bool IsMetacommand(std::string_view trimmed) {
+  return StartsWith(trimmed, "$") || StartsWith(trimmed, "'$");
+}
+
+// A DEFINT-style statement: DEF and three letters, then a blank.
+bool LooksLikeDefType(std::string_view trimmed) {
+  return trimmed.size() >= 7 && UpperCase(trimmed.substr(0, 3)) == "DEF" && trimmed[3] != ' ' &&
+         trimmed[6] == ' ';
+}
+
+void StrikeLetters(std::string& letters, std::string_view claimed) {
+  std::string kept;
+  for (char c : letters)
+    if (!Contains(claimed, c)) kept += c;
+  letters = kept;
+}
+
+// The indentation of a continued line. A line without any statement character
+// (no valid BASIC) is not indented.
+int ContIndent(std::string_view code) {
+  for (size_t i = 0; i < code.size(); ++i)
+    if (Contains(kStatementStarts, UpperChar(code[i]))) return static_cast<int>(i);
+  return 0;
+}
+
+std::string NextPiece(const Run& run, LongLineCursor& pieces, int width) {
+  std::string piece = TrimBlanks(pieces.Next(width));
+  if (run.settings.ExpandMode != 0) piece = ExpandOperators(piece);
+  return piece;
+}
+
+// A long line written in pieces, each but the last ending in "_". A trailing remark
+// goes behind the last piece: behind a "_" it would end the continuation when the
+// text is read again.
+void WriteContinued(Pass3& pass, std::string_view code, const Remark& remark) {
+  Run& run = pass.run;
+  int indent = ContIndent(code);
+  LongLineCursor pieces(code);
+  std::string lead(static_cast<size_t>(indent), ' ');
+  std::string piece = NextPiece(run, pieces, kFirstPieceWidth - indent);
+  if (pieces.Empty()) {
+    Write(pass, WithRemark(lead + piece, remark));
+    return;
+  }
+  Write(pass, lead + piece + "_");
+  run.status.LinesContinued += 1;
+  run.ShowStatus();
+  lead += ' ';
+  while (!pieces.Empty()) {
+    piece = NextPiece(run, pieces, kPieceWidth - indent);
+    if (!pieces.Empty()) {
+      Write(pass, lead + piece + "_");
+    } else if (remark.text.empty()) {
+      Write(pass, lead + piece);
+    } else {
+      Write(pass, lead + piece + " " + remark.text);
+    }
+  }
+}
+
+bool IsContinued(const Settings& settings, std::string_view code) {
+  if (settings.ContinueLongLines == 0 || CodeMask(code).size() <= kLongestLine) return false;
+  std::string trimmed = TrimBlanks(code);
+  return !StartsWith(trimmed, "'") && UpperCase(Left(trimmed, 4)) != "DATA";
+}
+
+void WriteOutLine(Pass3& pass, const std::string& out_line, const Remark& remark) {
+  std::string_view code = TrimRight(out_line);
+  if (TrimBlanks(code).empty() && remark.text.empty()) return;
+  const Settings& settings = pass.run.settings;
+  if (IsContinued(settings, code)) {
+    WriteContinued(pass, code, remark);
+    return;
+  }
+  std::string text(code);
+  if (settings.ExpandMode != 0) text = ExpandOperators(text);
+  Write(pass, WithRemark(std::string(TrimRight(text)), remark));
+}
+
+// A DEF-type statement claims its letters and is written as it stands. False for
+// any other line.
+bool TakeDefType(Pass3& pass, std::string_view code) {
+  Run& run = pass.run;
+  if (run.settings.SuffixEnabled == 0 || !LooksLikeDefType(TrimBlanks(code))) return false;
+  std::string claimed = DefTypeLetters(code);
+  if (claimed.empty()) return false;
+  StrikeLetters(pass.UntypedLetters, claimed);
+  run.status.RemarksProcessed += 1;
+  run.ShowStatus();
+  return true;
+}
+
+// A statement line (or a remark line) from its remark split on. `end_marker` is set
+// for the line that ends a pass-through.
+void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
+  Run& run = pass.run;
+  Remark remark;
+  std::string code = SplitRemark(line, &remark);
+  std::string out_line = code + std::string(kOutLinePadding, ' ');
+  if (Contains(UpperCase(out_line), "OPEN ")) {
+    run.status.OpenFilesFound += 1;
+    run.ShowStatus();
+  }
+  if (!remark.text.empty()) {
+    run.status.RemarksProcessed += 1;
+    run.ShowStatus();
+  }
+  // The end marker survives the removal of remarks: without it the next run would
+  // pass the rest of the file through.
+  if (run.settings.RemarkMode < 0 && !end_marker) remark = Remark();
+  std::string trimmed = TrimBlanks(code);
+  bool cases_words = !trimmed.empty() && run.state.flags.FastMode == 0 && !TakeDefType(pass, code);
+  // A label line keeps the case pass 2 gave it.
+  if (cases_words && !IsLabelDefinition(trimmed)) {
+    WordLoopLists lists{pass.routines, pass.UntypedLetters};
+    out_line = WordLoop(run, lists, out_line, ScanStatement(code));
+  }
+  WriteOutLine(pass, out_line, remark);
+}
+
+void FormatLine(Pass3& pass, std::string line) {
+  Run& run = pass.run;
+  line = ExpandTabs(line, run.settings.HardTabWidth);
+  run.ShowStatus();
+  std::string trimmed = TrimBlanks(line);
+  if (trimmed.empty()) {
+    Write(pass, "");
+    return;
+  }
+  if (IsSettingsLine(trimmed)) {
+    ApplySettingsLine(trimmed, run.DefaultSettings, &run.settings);
+    Write(pass, line);
+    return;
+  }
+  std::string upper = UpperCase(Left(trimmed, 9));
+  bool end_marker = upper == "'QUILLO-";
+  if (upper == "'QUILLO+") run.VerbatimMode = -1;
+  if (end_marker) run.VerbatimMode = 0;
+  if (run.VerbatimMode == -1) {
+    Write(pass, line);
+    return;
+  }
+  if (IsMetacommand(trimmed)) {
+    Write(pass, ChangeCase(TrimRight(line), run.settings.KeywordCase));
+    return;
+  }
+  FormatStatement(pass, line, end_marker);
+}
+
+}  // namespace
+
+PassResult RunPass3(Run& run, LineReader& work, LineWriter& out) {
+  BeginPass(run, kPassLabel, StatusComment(run).c_str(), static_cast<long long>(work.Size()));
+  run.SubFnNames.SetText(" " + UpperCase(run.SubFnNames.Text()));
+  Pass3 pass{run, out, std::string(kAllLetters), RoutineNames(run.SubFnNames.Text())};
   std::string line;
-  while (work.ReadLine(&line)) out.WriteLine(line);
+  while (work.ReadLine(&line)) {
+    if (run.EscPressed()) return PassResult::Escaped();
+    run.status.FileLength = static_cast<long long>(work.Size());
+    CountLine(run, line);
+    FormatLine(pass, line);
+    run.ShowStatus();
+    if (!out.Ok()) return PassResult::Failed(out.Error());
+  }
+  if (!work.Error().empty()) return PassResult::Failed(work.Error());
+  EndPass(run);
   return PassResult::Done();
 }
 

@@ -1,0 +1,122 @@
+#include "pass3/type_suffix.h"
+
+#include "lines/line_helpers.h"
+#include "lines/text.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr std::string_view kTypeMarks = "$#@%!&?:";
+// The characters that end a word in pass 3's word loop.
+constexpr std::string_view kWordEnds = " +-*\\():;,<>=^/";
+
+bool IsWordEnd(char c) {
+  return Contains(kWordEnds, c);
+}
+
+size_t SkipBlanksFrom(std::string_view s, size_t at) {
+  while (at < s.size() && s[at] == ' ') ++at;
+  return at;
+}
+
+// The word at `at` is AS (in any case) and ends there.
+bool AsAt(std::string_view s, size_t at) {
+  if (at + 2 > s.size() || UpperChar(s[at]) != 'A' || UpperChar(s[at + 1]) != 'S') return false;
+  return at + 2 == s.size() || IsWordEnd(s[at + 2]);
+}
+
+bool IsWord(std::string_view word, std::string_view upper) {
+  return UpperCase(Left(word, upper.size() + 1)) == upper;
+}
+
+std::string FirstWordOf(std::string_view line, size_t* end) {
+  size_t start = SkipBlanksFrom(line, 0);
+  size_t stop = start;
+  while (stop < line.size() && !IsWordEnd(line[stop])) ++stop;
+  *end = stop;
+  return UpperCase(line.substr(start, stop - start));
+}
+
+}  // namespace
+
+std::string TypeSuffix(const SuffixRules& rules, std::string_view name) {
+  if (rules.settings.SuffixEnabled == 0 || name.empty()) return {};
+  if (Contains(kTypeMarks, name.front()) || Contains(kTypeMarks, name.back())) return {};
+  if (LeadingValue(name) != 0) return {};
+  std::string upper = UpperCase(name);
+  if (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)) return {};
+  // A period makes a record field of it, or a name BASIC reads as one.
+  if (Contains(name, '.')) return {};
+  std::string letters = RemoveChars(upper, "%");
+  if (letters.empty() || !Contains(rules.untyped_letters, letters.front())) return {};
+  return rules.settings.UntypedSuffix;
+}
+
+LinePlaces::LinePlaces(std::string_view line) : line_(line), closing_(line.size(), line.npos) {
+  size_t first_end = 0;
+  first_word_ = FirstWordOf(line, &first_end);
+  std::vector<size_t> open;
+  bool in_literal = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '"') {
+      in_literal = !in_literal;
+    } else if (in_literal) {
+      continue;
+    } else if (c == '(') {
+      open.push_back(i);
+    } else if (c == ')' && !open.empty()) {
+      closing_[open.back()] = i;
+      open.pop_back();
+    }
+  }
+  if (first_word_ == "LINE") FindBoxOption(first_end);
+}
+
+// The box option B or BF is the third item of LINE outside its coordinates:
+// «LINE (0, 0)-(9, 9), 4, BF».
+void LinePlaces::FindBoxOption(size_t after_line) {
+  size_t second_end = 0;
+  if (FirstWordOf(line_.substr(after_line), &second_end) == "INPUT") return;
+  size_t commas[2] = {line_.npos, line_.size()};
+  int count = 0;
+  int depth = 0;
+  bool in_literal = false;
+  for (size_t i = 0; i < line_.size() && count < 3; ++i) {
+    char c = line_[i];
+    if (c == '"') in_literal = !in_literal;
+    if (in_literal) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    if (c == ',' && depth == 0 && ++count >= 2) commas[count - 2] = i;
+  }
+  if (count < 2) return;
+  size_t start = SkipBlanksFrom(line_, commas[0] + 1);
+  size_t end = commas[1];
+  while (end > start && line_[end - 1] == ' ') --end;
+  std::string item = UpperCase(line_.substr(start, end - start));
+  if (item != "B" && item != "BF") return;
+  box_start_ = start;
+  box_end_ = end;
+}
+
+bool LinePlaces::DeclaredAs(size_t end) const {
+  size_t at = SkipBlanksFrom(line_, end);
+  if (at < line_.size() && line_[at] == '(' && closing_[at] != line_.npos)
+    at = SkipBlanksFrom(line_, closing_[at] + 1);
+  return AsAt(line_, at);
+}
+
+bool LinePlaces::Typed(size_t start, size_t size, std::string_view previous) const {
+  // A constant takes its type from its value, and the names of its expression are
+  // constants too.
+  if (first_word_ == "CONST") return true;
+  if (box_start_ != line_.npos && start >= box_start_ && start + size <= box_end_) return true;
+  // After AS in OPEN, NAME and FIELD stands a variable, not a type.
+  if (first_word_ == "OPEN" || first_word_ == "NAME" || first_word_ == "FIELD") return false;
+  if (first_word_ == "TYPE" && IsWord(previous, "TYPE")) return true;
+  return IsWord(previous, "AS") || DeclaredAs(start + size);
+}
+
+}  // namespace quillo

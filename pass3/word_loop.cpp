@@ -1,0 +1,168 @@
+#include "pass3/word_loop.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "lines/change_case.h"
+#include "lines/keyword_list.h"
+#include "lines/labels.h"
+#include "lines/line_helpers.h"
+#include "lines/text.h"
+#include "pass3/type_suffix.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr std::string_view kWordDelimiters = " +-*\\():;,<>=^/";
+constexpr std::string_view kTypeChars = "$%&!#@";
+
+// The name without the type characters at its end.
+std::string_view WithoutTypeChars(std::string_view name) {
+  size_t end = name.size();
+  while (end > 0 && Contains(kTypeChars, name[end - 1])) --end;
+  return name.substr(0, end);
+}
+
+std::string_view SkipBlanksAndTabs(std::string_view s) {
+  size_t start = 0;
+  while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
+  return s.substr(start);
+}
+
+// The variables of a line's name list by the word they stand for: «Cost()» and
+// «#F» stand for the words Cost and F. Each entry is kept once, in list order.
+using LineVariables = std::unordered_map<std::string, std::vector<std::string>>;
+
+LineVariables IndexVariables(std::string_view scan_text) {
+  LineVariables variables;
+  TokenCursor entries(scan_text);
+  while (!entries.Empty()) {
+    std::string_view entry = entries.Next(" ");
+    if (entry.empty() || EndsWith(TrimRight(entry), ":")) continue;
+    std::string word = RemoveChars(entry, "()");
+    if (StartsWith(word, "#")) word.erase(0, 1);
+    std::vector<std::string>& entries_of_word = variables[word];
+    if (std::find(entries_of_word.begin(), entries_of_word.end(), entry) == entries_of_word.end())
+      entries_of_word.emplace_back(entry);
+  }
+  return variables;
+}
+
+class Loop {
+ public:
+  Loop(Run& run, const WordLoopLists& lists, std::string_view line, std::string_view scan_text)
+      : run_(run),
+        lists_(lists),
+        line_(line),
+        variables_(IndexVariables(scan_text)),
+        rules_{run.settings, lists.untyped_letters, run.StringVarList, run.DeclaredNames} {
+    if (run.settings.SuffixEnabled != 0) places_.emplace(line);
+  }
+
+  std::string Result();
+
+ private:
+  static bool FollowedByLabel(std::string_view rest);
+  std::optional<std::string> NewWord(std::string_view word, size_t start,
+                                     std::string_view previous);
+  std::string Variable(std::string_view word, const std::vector<std::string>& entries, size_t start,
+                       std::string_view previous);
+
+  Run& run_;
+  const WordLoopLists& lists_;
+  std::string_view line_;
+  LineVariables variables_;
+  SuffixRules rules_;
+  std::optional<LinePlaces> places_;
+};
+
+std::string Loop::Result() {
+  TokenCursor words(line_);
+  const char* base = words.Rest().data();
+  // Where the text ends once trailing blanks and TABs are gone, found once for all
+  // the rests of the line.
+  const size_t text_end = TrimRight(words.Rest()).size();
+  std::string result;
+  size_t copied = 0;
+  std::string_view previous;
+  while (!words.Empty()) {
+    std::string_view word = words.Next(kWordDelimiters);
+    std::string_view before = previous;
+    previous = word;
+    if (word.empty()) continue;
+    size_t start = static_cast<size_t>(word.data() - base);
+    size_t rest_start = static_cast<size_t>(words.Rest().data() - base);
+    std::string_view rest = words.Rest().substr(0, text_end - std::min(rest_start, text_end));
+    if (FollowedByLabel(rest)) continue;
+    std::optional<std::string> new_word = NewWord(word, start, before);
+    // A word that runs into the quote the splitter adds to an open literal is never
+    // one to case; the test keeps the copy within the line.
+    if (!new_word || start + word.size() > line_.size()) continue;
+    result.append(line_.substr(copied, start - copied));
+    result += *new_word;
+    copied = start + word.size();
+  }
+  result.append(line_.substr(copied));
+  return result;
+}
+
+// All that follows the word is a label and its colon («PRINT Total:» for PRINT). A
+// compressed statement that ends in ":" («X=1:Y=2:») has no such ending.
+bool Loop::FollowedByLabel(std::string_view rest) {
+  return IsLabelDefinition(SkipBlanksAndTabs(rest));
+}
+
+std::optional<std::string> Loop::NewWord(std::string_view word, size_t start,
+                                         std::string_view previous) {
+  const Settings& settings = run_.settings;
+  if (lists_.routines.Holds(word) || run_.LabelNames.Holds(UpperCase(word)))
+    return ChangeCase(word, settings.LabelCase);
+  if (Keywords().HoldsStripped(word)) {
+    run_.status.KeywordsFound += 1;
+    run_.ShowStatus();
+    return ChangeCase(word, settings.KeywordCase);
+  }
+  auto found = variables_.find(std::string(word));
+  if (found == variables_.end()) return std::nullopt;
+  return Variable(word, found->second, start, previous);
+}
+
+std::string Loop::Variable(std::string_view word, const std::vector<std::string>& entries,
+                           size_t start, std::string_view previous) {
+  std::string new_word = ChangeCase(word, run_.settings.VariableCase);
+  bool typed_here = places_ && places_->Typed(start, word.size(), previous);
+  if (!typed_here) new_word += TypeSuffix(rules_, word);
+  for (const std::string& entry : entries) {
+    if (!run_.VariableList.AddIfNew(ReplaceAll(entry, word, new_word))) continue;
+    run_.status.VariablesFound += 1;
+    run_.ShowStatus();
+  }
+  return new_word;
+}
+
+}  // namespace
+
+RoutineNames::RoutineNames(std::string_view list) {
+  TokenCursor entries(list);
+  while (!entries.Empty()) {
+    std::string name = RemoveChars(entries.Next(" "), "()#");
+    std::string_view bare = WithoutTypeChars(name);
+    if (!bare.empty()) names_.insert(std::string(bare));
+  }
+}
+
+bool RoutineNames::Holds(std::string_view word) const {
+  std::string upper = UpperCase(word);
+  std::string_view bare = WithoutTypeChars(upper);
+  return !bare.empty() && names_.count(std::string(bare)) != 0;
+}
+
+std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
+                     std::string_view scan_text) {
+  return Loop(run, lists, line, scan_text).Result();
+}
+
+}  // namespace quillo

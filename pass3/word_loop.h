@@ -1,0 +1,42 @@
+// The word loop of pass 3: every word of a statement line is cased for what it is,
+// in its own place in the line. Labels and routine names take the label case,
+// keywords the keyword case, and the names of the line's name list (its variables)
+// the variable case and the type suffix they are due; string literals and numbers
+// stay as they are. The variables met are collected in VariableList for the cross
+// reference.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "driver/run.h"
+
+namespace quillo {
+
+// The routine names of SubFnNames (upper case), for lookups by word. A name matches
+// with or without its type characters and "()": the FUNCTION «RGB%&» is called as
+// «RGB(…)».
+class RoutineNames {
+ public:
+  explicit RoutineNames(std::string_view list);
+  bool Holds(std::string_view word) const;
+
+ private:
+  std::unordered_set<std::string> names_;
+};
+
+// What the word loop reads besides the run: lists that stay the same for the pass.
+struct WordLoopLists {
+  const RoutineNames& routines;
+  const std::string& untyped_letters;  // letters no DEF-type statement has claimed
+};
+
+// The line with its words cased and suffixed. `scan_text` is the line's name list
+// (ScanStatement); its entries without ":" are the variables. Adds every variable
+// not yet recorded, as written in the result, to run.VariableList, and counts
+// keywords and variables in the status values.
+std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
+                     std::string_view scan_text);
+
+}  // namespace quillo
