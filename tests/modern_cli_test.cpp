@@ -63,7 +63,7 @@ TEST_F(ModernCli, StdoutFiltersAFileOrStandardInput) {
   EXPECT_EQ(file.out, "END\r\n");
   ProgramRun input = Run({"--stdout", "-"}, "print x\n");
   EXPECT_EQ(input.exit_code, 0);
-  EXPECT_EQ(input.out, "PRINT X\r\n");
+  EXPECT_EQ(input.out, "PRINT X%\r\n");  // the factory settings give untyped names "%"
   ExpectFilesUntouched();
 }
 
