@@ -104,6 +104,9 @@ std::string Loop::Result() {
     result.append(line_.substr(copied, start - copied));
     result += *new_word;
     copied = start + word.size();
+    // The items of a DATA statement are data, never words to case: «data 1, abc»
+    // keeps its abc.
+    if (UpperCase(word) == "DATA") break;
   }
   result.append(line_.substr(copied));
   return result;

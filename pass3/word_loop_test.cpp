@@ -161,9 +161,13 @@ TEST_F(WordLoopTest, ReadsTypesFromTheLineWhereNoListHoldsThem) {
           {"CONST K=2*J", "CONST K=2*J"}});
 }
 
-TEST_F(WordLoopTest, SplitsALowerCaseDataStatementIntoWords) {
+TEST_F(WordLoopTest, LeavesTheItemsOfADataStatementAlone) {
+  // Unquoted DATA items are strings the program reads: only the keyword is cased.
   Cases("U", "N", "U");
-  Expect({{"DATA 1,2,abc", "DATA 1,2,abc"}, {"data 1,2,abc", "DATA 1,2,ABC"}});
+  Suffix("%");
+  Expect({{"DATA 1,2,abc", "DATA 1,2,abc"},
+          {"data 1,2,abc", "DATA 1,2,abc"},
+          {"x=1:data red,green", "X%=1:DATA red,green"}});
 }
 
 TEST_F(WordLoopTest, TakesAnyText) {
