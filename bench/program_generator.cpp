@@ -46,7 +46,8 @@ struct Writer {
   Random& rng;
   long lines = 0;
   int indent = 0;
-  long serial = 0;  // makes labels, routines and variables distinct
+  long serial = 0;    // makes labels, routines and variables distinct
+  long sections = 0;  // numbered sections so far: each has its own line numbers
 
   void Line(std::string_view text) {
     out.append(static_cast<size_t>(indent) * 2, ' ');
@@ -54,7 +55,11 @@ struct Writer {
     out += "\r\n";
     ++lines;
   }
-  std::string Var() { return rng.Pick(kNames); }
+  // Mostly the common names; now and then a name of its own, as long programs have.
+  std::string Var() {
+    if (rng.Chance(3)) return "item" + std::to_string(serial++);
+    return rng.Pick(kNames);
+  }
   std::string Value() {
     if (rng.Chance(40)) return std::to_string(rng.Below(1000));
     return Var();
@@ -89,7 +94,7 @@ struct Writer {
 
 // Lines numbered 10, 20, …; jumps go to numbers of the same section.
 void NumberedSection(Writer& w, int count) {
-  long base = (w.serial++ % 900 + 1) * 10000;
+  long base = ++w.sections * 1000;
   auto target = [&] { return std::to_string(base + 10 * (w.rng.Below(count) + 1)); };
   for (int i = 1; i <= count; ++i) {
     std::string n = std::to_string(base + 10 * i) + " ";
@@ -101,7 +106,8 @@ void NumberedSection(Writer& w, int count) {
         w.Line(n + "GOSUB " + target());
         break;
       case 2:
-        w.Line(n + "ON " + w.Var() + " GOTO " + target() + ", " + target() + ", " + target());
+        w.Line(n + "ON " + w.Var() + (w.rng.Chance(50) ? " GOTO " : " GOSUB ") + target() + ", " +
+               target() + ", " + target());
         break;
       case 3:
         w.Line(n + "IF " + w.Condition() + " THEN " + target() + " ELSE " + target());
@@ -121,6 +127,10 @@ void NumberedSection(Writer& w, int count) {
         break;
       case 8:
         w.Line(n + w.Assignment() + ": " + w.SimpleStatement());
+        break;
+      case 9:
+        w.Line(n + "IF " + w.Condition() + " THEN " + w.Assignment() + " ELSE " +
+               w.SimpleStatement());
         break;
       default:
         w.Line(n + w.SimpleStatement());
@@ -170,8 +180,44 @@ void LongLine(Writer& w) {
   w.Line("    " + w.Expression());
 }
 
+// A line far past the screen width, the kind that is continued over many lines.
+void VeryLongLine(Writer& w) {
+  std::string p = w.Var() + " = " + w.Var();
+  for (int i = 0; i < 40; ++i) p += " + " + w.Var() + " * (" + w.Expression() + ")";
+  w.Line(p);
+}
+
+// A label in structured code, a GOSUB to it and its RETURN.
+void LabelledBlock(Writer& w) {
+  std::string label = "Part" + std::to_string(w.serial++);
+  w.Line("GOSUB " + label);
+  w.Line("GOTO " + label + "Done");
+  w.Line(label + ":");
+  ++w.indent;
+  w.Line(w.SimpleStatement());
+  w.Line("RETURN");
+  --w.indent;
+  w.Line(label + "Done:");
+}
+
+void Loops(Writer& w) {
+  if (w.rng.Chance(50)) {
+    w.Line("WHILE " + w.Condition());
+    ++w.indent;
+    w.Line(w.Assignment());
+    --w.indent;
+    w.Line("WEND");
+  } else {
+    w.Line("DO");
+    ++w.indent;
+    w.Line(w.SimpleStatement());
+    --w.indent;
+    w.Line("LOOP UNTIL " + w.Condition());
+  }
+}
+
 void Statement(Writer& w) {
-  switch (w.rng.Below(10)) {
+  switch (w.rng.Below(14)) {
     case 0:
       BlockIf(w);
       break;
@@ -200,6 +246,18 @@ void Statement(Writer& w) {
       break;
     case 6:
       w.Line(w.rng.Pick(kRemarks));
+      break;
+    case 7:
+      Loops(w);
+      break;
+    case 8:
+      LabelledBlock(w);
+      break;
+    case 9:
+      if (w.rng.Chance(10))
+        VeryLongLine(w);
+      else
+        w.Line("DIM text" + std::to_string(w.serial++) + " AS STRING");
       break;
     default:
       w.Line(w.SimpleStatement());

@@ -1,7 +1,8 @@
 // Writes large, realistic BASIC programs for the benchmark and for the tests that
 // format whole programs twice: numbered sections with GOTO, GOSUB and ON … GOTO,
 // structured SUBs and FUNCTIONs with loops, SELECT CASE and block IFs, single-line IFs,
-// DATA, remarks, long and continued lines. The same seed always gives the same text.
+// WHILE and DO loops, labels with GOSUB and RETURN, DIM, DATA, remarks, long and
+// continued lines, many labels and variables. The same seed always gives the same text.
 #pragma once
 
 #include <cstdint>
