@@ -12,10 +12,6 @@ bool IsBlankOrTab(char c) {
   return c == ' ' || c == '\t';
 }
 
-bool InSet(std::string_view set, char c) {
-  return set.find(c) != std::string_view::npos;
-}
-
 // The quote that closes an unterminated literal is appended, as the splitter and the
 // masks do.
 void BalanceQuotes(std::string& text) {
@@ -157,8 +153,9 @@ TokenCursor::TokenCursor(std::string_view text) : text_(text) {
 }
 
 std::string_view TokenCursor::Next(std::string_view delimiters) {
+  const CharSet delimiter(delimiters);
   std::string_view view(text_);
-  while (pos_ < view.size() && InSet(delimiters, view[pos_])) ++pos_;
+  while (pos_ < view.size() && delimiter.Has(view[pos_])) ++pos_;
   size_t start = pos_;
   if (view.substr(start, 4) == "DATA") {
     pos_ = view.size();
@@ -169,7 +166,7 @@ std::string_view TokenCursor::Next(std::string_view delimiters) {
   for (; i < view.size(); ++i) {
     char c = view[i];
     if (c == '"') in_literal = !in_literal;
-    if (!in_literal && InSet(delimiters, c)) break;
+    if (!in_literal && delimiter.Has(c)) break;
   }
   pos_ = i;
   return view.substr(start, i - start);

@@ -14,9 +14,10 @@ namespace quillo {
 namespace {
 
 // Characters that separate words; "(" is kept as the "()" of the word before it.
-constexpr std::string_view kOperators = "-=+\\/><*^(),;:";
+constexpr CharSet kOperators("-=+\\/><*^(),;:");
 // A word directly followed by one of these is computed with or assigned to.
 constexpr std::string_view kOperandMarks = "=+-\\*^";
+constexpr CharSet kOperandMarkSet(kOperandMarks);
 // Characters that no label holds.
 constexpr std::string_view kNoLabelChars = "$%&!#()";
 
@@ -87,7 +88,7 @@ Words SplitWords(std::string_view t) {
       break;
     } else if (c == ' ') {
       blank();
-    } else if (Contains(kOperators, c)) {
+    } else if (kOperators.Has(c)) {
       if (c == '(') {
         put('(', i);
         put(')', i);
@@ -182,7 +183,7 @@ void BuildOperandTexts(OperandTexts& texts) {
     char c = texts.t[i];
     if (c == ' ') {
       start = i + 1;
-    } else if (Contains(kOperandMarks, c)) {
+    } else if (kOperandMarkSet.Has(c)) {
       if (i > start)
         texts.reversed.emplace_back(texts.t.rbegin() + (texts.t.size() - i),
                                     texts.t.rend() - start);

@@ -47,8 +47,14 @@ bool FoldedAt(std::string_view s, size_t i, std::string_view word) {
 // The length of the spelling that stands at `i`; 0 when none does.
 size_t SpellingAt(std::string_view s, size_t i, Spellings spellings) {
   for (std::string_view spelling : spellings)
-    if (s.substr(i, spelling.size()) == spelling) return spelling.size();
+    if (s[i] == spelling[0] && s.substr(i, spelling.size()) == spelling) return spelling.size();
   return 0;
+}
+
+bool HoldsSpelling(std::string_view s, Spellings spellings) {
+  for (std::string_view spelling : spellings)
+    if (Contains(s, spelling)) return true;
+  return false;
 }
 
 // One pass over `s`: wherever `match_length` finds a match, it is replaced by `to`.
@@ -123,7 +129,7 @@ std::string GiveBlank(std::string_view s, char end, const Statement& statement) 
 // on either side, after "(" or before ")". This is what replacing " = ", "= ", " ="
 // and their like for every operator comes to once no double blank is left.
 std::string Compress(std::string_view s) {
-  constexpr std::string_view kOperators = "=:;,+-\\/*^<>";
+  constexpr CharSet kOperators("=:;,+-\\/*^<>");
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
@@ -133,8 +139,8 @@ std::string Compress(std::string_view s) {
     }
     size_t next = i;
     while (next < s.size() && s[next] == ' ') ++next;
-    bool after_operator = !out.empty() && (IsOneOf(out.back(), kOperators) || out.back() == '(');
-    bool before_operator = next < s.size() && (IsOneOf(s[next], kOperators) || s[next] == ')');
+    bool after_operator = !out.empty() && (kOperators.Has(out.back()) || out.back() == '(');
+    bool before_operator = next < s.size() && (kOperators.Has(s[next]) || s[next] == ')');
     if (!after_operator && !before_operator) out += ' ';
     i = next;
   }
@@ -173,10 +179,13 @@ struct Separators {
 };
 
 std::string TransformSegment(std::string_view code, char end, Separators separators) {
-  std::string s = ReplaceQuestionMarks(code, end);
-  s = ReplaceWordStarts(s, kRemSpellings, "' ");
-  s = ReplaceWordStarts(s, kPrintFileSpellings, "PRINT #");
-  s = ReplaceWordStarts(s, kInputFileSpellings, "INPUT #");
+  // Most segments hold nothing to replace; they are only compressed.
+  std::string s = Contains(code, '?') ? ReplaceQuestionMarks(code, end) : std::string(code);
+  if (HoldsSpelling(s, kRemSpellings)) s = ReplaceWordStarts(s, kRemSpellings, "' ");
+  if (HoldsSpelling(s, kPrintFileSpellings))
+    s = ReplaceWordStarts(s, kPrintFileSpellings, "PRINT #");
+  if (HoldsSpelling(s, kInputFileSpellings))
+    s = ReplaceWordStarts(s, kInputFileSpellings, "INPUT #");
   if (EndsWithWord(s, end, kPrint)) s = GiveBlank(s, end, kPrint);
   if (EndsWithWord(s, end, kInput)) s = GiveBlank(s, end, kInput);
   if (separators.after_literal && NeedsSeparatorAfterLiteral(s, end)) s.insert(0, 1, ';');
@@ -202,7 +211,8 @@ bool PrintWordAt(std::string_view line, size_t i) {
     char next = CharAt(line, i + 1, ' ');
     return next == '#' || !ContinuesName(next);
   }
-  for (std::string_view word : {"PRINT", "LPRINT"}) {
+  constexpr std::string_view kPrintWords[] = {"PRINT", "LPRINT"};
+  for (std::string_view word : kPrintWords) {
     if (!FoldedAt(line, i, word)) continue;
     // PRINT#1 is the file form of the statement.
     char next = CharAt(line, i + word.size(), ' ');
@@ -214,7 +224,7 @@ bool PrintWordAt(std::string_view line, size_t i) {
 void Follow(StatementTracker& t, std::string_view line, size_t i) {
   if (t.in_remark) return;
   char c = line[i];
-  if (c == '\'' || (!NameBefore(line, i) && SpellingAt(line, i, kRemSpellings) > 0)) {
+  if (c == '\'') {
     t.in_remark = true;
   } else if (c == '(') {
     ++t.depth;
@@ -222,19 +232,24 @@ void Follow(StatementTracker& t, std::string_view line, size_t i) {
     if (t.depth > 0) --t.depth;
   } else if (t.depth == 0 && c == ':') {
     t.past_print = false;
+  } else if (NameBefore(line, i)) {
+    // Inside a name neither a REM nor a PRINT can start.
+  } else if (SpellingAt(line, i, kRemSpellings) > 0) {
+    t.in_remark = true;
   } else if (t.depth == 0 && PrintWordAt(line, i)) {
     t.past_print = true;
   }
 }
 
 // «PRINT X;ELSE»: the E was the line's last character and never reached a segment.
-std::string SpaceBeforeElse(std::string_view s) {
+std::string SpaceBeforeElse(std::string s) {
+  if (!Contains(s, ";ELSE")) return s;
   std::string out;
   out.reserve(s.size());
   bool in_literal = false;
   for (size_t i = 0; i < s.size();) {
     if (s[i] == '"') in_literal = !in_literal;
-    if (!in_literal && s.substr(i, 5) == ";ELSE") {
+    if (!in_literal && s[i] == ';' && std::string_view(s).substr(i, 5) == ";ELSE") {
       out += "; ELSE";
       i += 5;
     } else {
@@ -248,6 +263,10 @@ bool IsLeftAlone(std::string_view line) {
   if (!line.empty() && line[0] == '\'') return true;
   std::string trimmed = TrimBlanks(line);
   return FoldedAt(trimmed, 0, "DATA");
+}
+
+bool MayPrint(std::string_view code) {
+  return Contains(code, '?') || Contains(UpperCase(code), "PRINT");
 }
 
 // Where the walk over a line stands. The segment is the code since the last literal;
@@ -266,9 +285,9 @@ struct Walk {
 
 std::string SpaceOperators(std::string_view line) {
   if (IsLeftAlone(line)) return std::string(line);
-  // Without PRINT anywhere in the code no literal can be a PRINT item.
-  const std::string code = UpperCase(CodeMask(line));
-  const bool may_print = Contains(code, "PRINT") || Contains(code, '?');
+  // Without PRINT anywhere in the code no literal can be a PRINT item; without a quote
+  // there is no literal.
+  const bool may_print = Contains(line, '"') && MayPrint(CodeMask(line));
   Walk w;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
@@ -299,7 +318,7 @@ std::string SpaceOperators(std::string_view line) {
   }
   w.out += w.segment;
   w.out += w.literal;
-  return SpaceBeforeElse(w.out);
+  return SpaceBeforeElse(std::move(w.out));
 }
 
 }  // namespace quillo

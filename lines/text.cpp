@@ -6,35 +6,6 @@
 
 namespace quillo {
 
-namespace {
-
-// The code-page letters that fold: lower form, upper form.
-constexpr unsigned char kFoldPairs[][2] = {
-    {132, 142}, {148, 153}, {129, 154}, {130, 144}, {164, 165}, {134, 143}, {135, 128},
-};
-
-}  // namespace
-
-char UpperChar(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 'a' + 'A');
-  if (u >= 128) {
-    for (const auto& pair : kFoldPairs)
-      if (u == pair[0]) return static_cast<char>(pair[1]);
-  }
-  return c;
-}
-
-char LowerChar(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  if (u >= 'A' && u <= 'Z') return static_cast<char>(u - 'A' + 'a');
-  if (u >= 128) {
-    for (const auto& pair : kFoldPairs)
-      if (u == pair[1]) return static_cast<char>(pair[0]);
-  }
-  return c;
-}
-
 std::string UpperCase(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = UpperChar(c);
@@ -45,22 +16,6 @@ std::string LowerCase(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = LowerChar(c);
   return out;
-}
-
-bool IsAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool IsNameChar(char c) {
-  return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '_';
-}
-
-bool IsTypeChar(char c) {
-  return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '@';
 }
 
 bool Contains(std::string_view s, std::string_view part) {

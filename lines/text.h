@@ -3,27 +3,80 @@
 // length of its input; none keeps state.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace quillo {
 
+// A set of characters for the loops that test every character of a line: one table
+// look-up instead of a search through the set's text.
+class CharSet {
+ public:
+  constexpr explicit CharSet(std::string_view chars) {
+    for (char c : chars) in_[static_cast<unsigned char>(c)] = true;
+  }
+  constexpr bool Has(char c) const { return in_[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<bool, 256> in_{};
+};
+
 // The character that marks masked text (string literals, parenthesised groups).
 inline constexpr char kMask = '\0';
 
+// Every character's folded form, so that folding costs one look-up a character: a-z
+// and the seven code-page letters ä ö ü é ñ å ç with a capital form.
+struct FoldTables {
+  std::array<char, 256> upper{};
+  std::array<char, 256> lower{};
+
+  constexpr FoldTables() {
+    constexpr unsigned char kPairs[][2] = {
+        {132, 142}, {148, 153}, {129, 154}, {130, 144}, {164, 165}, {134, 143}, {135, 128},
+    };
+    for (int i = 0; i < 256; ++i) {
+      upper[i] = static_cast<char>(i);
+      lower[i] = static_cast<char>(i);
+    }
+    for (int c = 'a'; c <= 'z'; ++c) {
+      upper[c] = static_cast<char>(c - 'a' + 'A');
+      lower[c - 'a' + 'A'] = static_cast<char>(c);
+    }
+    for (const auto& pair : kPairs) {
+      upper[pair[0]] = static_cast<char>(pair[1]);
+      lower[pair[1]] = static_cast<char>(pair[0]);
+    }
+  }
+};
+
+inline constexpr FoldTables kFold;
+
 // Upper-case folding: a-z and the seven code-page letters with a capital form.
-char UpperChar(char c);
+inline char UpperChar(char c) {
+  return kFold.upper[static_cast<unsigned char>(c)];
+}
 // The exact inverse of UpperChar.
-char LowerChar(char c);
+inline char LowerChar(char c) {
+  return kFold.lower[static_cast<unsigned char>(c)];
+}
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
 
+inline bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 // Characters that may continue a name: letters, digits, period and underscore.
-bool IsNameChar(char c);
+inline bool IsNameChar(char c) {
+  return IsAsciiLetter(c) || IsDigit(c) || c == '.' || c == '_';
+}
 // The type characters a name may end with.
-bool IsTypeChar(char c);
-bool IsDigit(char c);
-bool IsAsciiLetter(char c);
+inline bool IsTypeChar(char c) {
+  return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '@';
+}
 
 bool Contains(std::string_view s, std::string_view part);
 bool Contains(std::string_view s, char c);

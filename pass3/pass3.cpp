@@ -28,7 +28,7 @@ constexpr int kFirstPieceWidth = 75;
 constexpr int kPieceWidth = 74;
 // The characters a statement can begin with; what stands before the first of them
 // is the indentation of the continued pieces.
-constexpr std::string_view kStatementStarts = "ABCDEFGHIJKLMNOPQRSTUVWXYZ%$'(?";
+constexpr CharSet kStatementStarts("ABCDEFGHIJKLMNOPQRSTUVWXYZ%$'(?");
 
 struct Pass3 {
   Run& run;
@@ -82,7 +82,7 @@ void StrikeLetters(std::string& letters, std::string_view claimed) {
 // (no valid BASIC) is not indented.
 int ContIndent(std::string_view code) {
   for (size_t i = 0; i < code.size(); ++i)
-    if (Contains(kStatementStarts, UpperChar(code[i]))) return static_cast<int>(i);
+    if (kStatementStarts.Has(UpperChar(code[i]))) return static_cast<int>(i);
   return 0;
 }
 

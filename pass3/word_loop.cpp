@@ -17,12 +17,12 @@ namespace quillo {
 namespace {
 
 constexpr std::string_view kWordDelimiters = " +-*\\():;,<>=^/";
-constexpr std::string_view kTypeChars = "$%&!#@";
+constexpr CharSet kTypeChars("$%&!#@");
 
 // The name without the type characters at its end.
 std::string_view WithoutTypeChars(std::string_view name) {
   size_t end = name.size();
-  while (end > 0 && Contains(kTypeChars, name[end - 1])) --end;
+  while (end > 0 && kTypeChars.Has(name[end - 1])) --end;
   return name.substr(0, end);
 }
 
