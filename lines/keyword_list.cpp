@@ -1,5 +1,8 @@
 #include "lines/keyword_list.h"
 
+#include <algorithm>
+#include <array>
+
 #include "lines/text.h"
 
 namespace quillo {
@@ -48,6 +51,9 @@ constexpr const char* kPieces[] = {
     " WIDTH WINDOW WINDOW() WITH WRITE XOR ",
 };
 
+// Words up to this length are folded on the stack; the longest entry has 12 characters.
+constexpr size_t kFoldBuffer = 16;
+
 std::string JoinPieces() {
   std::string text;
   for (const char* piece : kPieces) text += piece;
@@ -62,23 +68,36 @@ KeywordList::KeywordList() : text_(JoinPieces()) {
     size_t end = text_.find(' ', pos);
     std::string entry = text_.substr(pos, end - pos);
     ++entry_count_;
+    longest_ = std::max(longest_, entry.size());
     stripped_.insert(RemoveChars(entry, "()#"));
     entries_.insert(std::move(entry));
     pos = end + 1;
   }
 }
 
+// A word no longer than the longest entry is folded into a small buffer: no text is
+// made for a look-up.
+bool KeywordList::HoldsFolded(const NameSet& set, std::string_view word,
+                              std::string_view ending) const {
+  size_t size = word.size() + ending.size();
+  if (size > longest_) return false;
+  if (size > kFoldBuffer) return set.contains(UpperCase(word) + std::string(ending));
+  std::array<char, kFoldBuffer> folded;
+  for (size_t k = 0; k < word.size(); ++k) folded[k] = UpperChar(word[k]);
+  std::copy(ending.begin(), ending.end(), folded.begin() + static_cast<long>(word.size()));
+  return set.contains(std::string_view(folded.data(), size));
+}
+
 bool KeywordList::Holds(std::string_view word) const {
-  return entries_.count(UpperCase(word)) != 0;
+  return HoldsFolded(entries_, word);
 }
 
 bool KeywordList::HoldsStripped(std::string_view word) const {
-  return stripped_.count(UpperCase(word)) != 0;
+  return HoldsFolded(stripped_, word);
 }
 
 bool KeywordList::HoldsAnyForm(std::string_view word) const {
-  std::string upper = UpperCase(word);
-  return entries_.count(upper) != 0 || entries_.count(upper + "()") != 0;
+  return HoldsFolded(entries_, word) || HoldsFolded(entries_, word, "()");
 }
 
 const KeywordList& Keywords() {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "lines/name_list.h"
+
 namespace quillo {
 
 class KeywordList {
@@ -26,10 +28,14 @@ class KeywordList {
   bool HoldsAnyForm(std::string_view word) const;
 
  private:
+  // True when the folded word is in `set`; a word longer than every entry never is.
+  bool HoldsFolded(const NameSet& set, std::string_view word, std::string_view ending = {}) const;
+
   std::string text_;
   int entry_count_ = 0;
-  std::unordered_set<std::string> entries_;
-  std::unordered_set<std::string> stripped_;
+  size_t longest_ = 0;  // the length of the longest entry
+  NameSet entries_;
+  NameSet stripped_;
 };
 
 // The one keyword list of the program, built on first use.

@@ -3,7 +3,7 @@
 namespace quillo {
 
 bool NameList::Holds(std::string_view entry) const {
-  return !entry.empty() && index_.count(std::string(entry)) != 0;
+  return !entry.empty() && index_.contains(entry);
 }
 
 void NameList::Add(std::string_view entry) {

@@ -3,11 +3,21 @@
 // that a membership test never scans the text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 namespace quillo {
+
+// Hashes texts and their views alike, so that a set of texts is searched with a view.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+// A set of texts that a view can be looked up in without making a text of it.
+using NameSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
 class NameList {
  public:
@@ -28,7 +38,7 @@ class NameList {
 
  private:
   std::string text_;
-  std::unordered_set<std::string> index_;
+  NameSet index_;
 };
 
 }  // namespace quillo

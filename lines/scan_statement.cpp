@@ -30,10 +30,11 @@ enum class Branch {
 };
 
 Branch BranchOf(std::string_view word) {
-  std::string upper = UpperCase(word);
-  if (upper == "GOTO" || upper == "GOSUB") return Branch::kJump;
-  if (upper == "THEN" || upper == "ELSE") return Branch::kClause;
-  if (upper == "RETURN" || upper == "RESUME" || upper == "RESTORE") return Branch::kReturn;
+  if (EqualsFolded(word, "GOTO") || EqualsFolded(word, "GOSUB")) return Branch::kJump;
+  if (EqualsFolded(word, "THEN") || EqualsFolded(word, "ELSE")) return Branch::kClause;
+  if (EqualsFolded(word, "RETURN") || EqualsFolded(word, "RESUME") ||
+      EqualsFolded(word, "RESTORE"))
+    return Branch::kReturn;
   return Branch::kNone;
 }
 
@@ -101,17 +102,25 @@ Words SplitWords(std::string_view t) {
   return words;
 }
 
-// The words with their label marks, as the token pass reads them. The trailing blank
-// is left out: the splitter drops it anyway.
-std::string JoinWords(const Words& words) {
+// The words from word `first` on with their label marks, single blanks between them.
+std::string JoinWords(const Words& words, size_t first) {
   std::string s;
-  s.reserve(words.text.size() + words.list.size());
-  for (size_t i = 0; i < words.list.size(); ++i) {
-    if (i > 0) s += ' ';
+  for (size_t i = first; i < words.list.size(); ++i) {
+    if (i > first) s += ' ';
     s += words.At(i);
     s.append(static_cast<size_t>(words.list[i].colons), ':');
   }
   return s;
+}
+
+// The token the name pass reads for word i: the word with its label marks. A word that
+// starts with "DATA" takes the rest of the words with it, as the splitter's DATA rule
+// does; it is then the last token.
+std::string TokenAt(const Words& words, size_t i) {
+  if (StartsWith(words.At(i), "DATA")) return JoinWords(words, i);
+  std::string token(words.At(i));
+  token.append(static_cast<size_t>(words.list[i].colons), ':');
+  return token;
 }
 
 // "0", "00", "0.0": a line can neither jump to nor return to line 0.
@@ -131,9 +140,8 @@ bool OpensWithLabel(std::string_view t) {
 // The jump targets of «ON X GOTO 10,20,30» are marked wherever they stand as words, in
 // the list and elsewhere in the line. `t` is the statement, `words` its words.
 void MarkOnListTargets(std::string_view t, Words& words) {
-  std::string upper = UpperCase(t);
   auto position = [&](std::string_view part) {
-    size_t hit = upper.find(part);
+    size_t hit = FindFolded(t, part);
     return hit == std::string::npos ? size_t{0} : hit + 1;
   };
   size_t list_at = position(" GOSUB ") + position(" GOTO ");
@@ -238,12 +246,15 @@ std::string DropLoneParens(std::string_view r) {
   return out;
 }
 
-std::string CleanUp(std::string_view r) {
-  std::string out = ReplaceAll(ReplaceAll(CollapseBlanks(r), "::", ":"), " _", " ");
-  out = DropLoneParens(out);
+// Each step is taken only where the text holds what it changes.
+std::string CleanUp(std::string out) {
+  if (Contains(out, "  ")) out = CollapseBlanks(out);
+  if (Contains(out, "::")) out = ReplaceAll(out, "::", ":");
+  if (Contains(out, " _")) out = ReplaceAll(out, " _", " ");
+  if (Contains(out, " ) ")) out = DropLoneParens(out);
   // An upper-case DATA statement came through as one entry; it goes with its items, and
   // so does anything after a "DATA" inside a name.
-  size_t data = UpperCase(out).find("DATA");
+  size_t data = FindFolded(out, "DATA");
   if (data != std::string::npos) out.resize(data);
   return TrimBlanks(out);
 }
@@ -256,9 +267,9 @@ std::string CollectNames(std::string_view t, const Words& words) {
   operands.t = t;
   std::string r;
   Branch branch = Branch::kNone;
-  TokenCursor tokens(JoinWords(words));
-  for (size_t i = 0; !tokens.Empty(); ++i) {
-    std::string c(tokens.Next(" "));
+  for (size_t i = 0; i < words.list.size(); ++i) {
+    std::string c = TokenAt(words, i);
+    const bool last = StartsWith(c, "DATA");
     // A "(" that stood alone leaves its ")" as the word.
     if (StartsWith(c, "(")) c.erase(0, 1);
     size_t next = i < words.list.size() ? words.list[i].next : t.size();
@@ -268,10 +279,14 @@ std::string CollectNames(std::string_view t, const Words& words) {
     if (Keywords().Holds(c)) c.clear();
     // Numbers go, unless they are labels; a text of value 0 other than "0" stays.
     if ((LeadingValue(c) == 0 && c != "0") || EndsWith(c, ":")) {
-      if (!c.empty()) r += c + " ";
+      if (!c.empty()) {
+        r += c;
+        r += ' ';
+      }
     }
+    if (last) break;
   }
-  return CleanUp(r);
+  return CleanUp(std::move(r));
 }
 
 std::string Scan(std::string_view line) {
@@ -304,7 +319,7 @@ struct ScanMemory {
 
 }  // namespace
 
-std::string ScanStatement(std::string_view line) {
+const std::string& ScanStatement(std::string_view line) {
   static ScanMemory memory;
   if (line == memory.input) return memory.result;
   memory.input = std::string(line);

@@ -16,6 +16,7 @@ namespace quillo {
 
 // The name list of the line: entries separated by single blanks, none at either end.
 // The line is expected without its apostrophe remark and compressed («B=(C+D)*2»).
-std::string ScanStatement(std::string_view line);
+// The list is the scanner's memory: it holds until the next call.
+const std::string& ScanStatement(std::string_view line);
 
 }  // namespace quillo

@@ -78,6 +78,12 @@ inline bool IsTypeChar(char c) {
   return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '@';
 }
 
+// The text equals `upper`, an upper-case word, once folded («Goto» equals GOTO).
+bool EqualsFolded(std::string_view s, std::string_view upper);
+// Index of the first place where the folded text holds `upper`; npos when none does.
+// The same as UpperCase(s).find(upper), without the copy.
+size_t FindFolded(std::string_view s, std::string_view upper);
+
 bool Contains(std::string_view s, std::string_view part);
 bool Contains(std::string_view s, char c);
 bool StartsWith(std::string_view s, std::string_view prefix);
