@@ -185,7 +185,7 @@ std::string RotateWords(std::string_view list) {
   return rest + " " + first;
 }
 
-std::string CodeMask(std::string_view line) {
+const std::string& CodeMask(std::string_view line) {
   static MaskMemory memory;
   if (line == memory.input) return memory.result;
   memory.input = std::string(line);
@@ -210,7 +210,7 @@ int CodeMaskShift(std::string_view line) {
   return closes > opens ? closes - opens : 0;
 }
 
-std::string ParenMask(std::string_view line) {
+const std::string& ParenMask(std::string_view line) {
   static MaskMemory memory;
   if (line == memory.input) return memory.result;
   memory.input = std::string(line);
@@ -220,7 +220,7 @@ std::string ParenMask(std::string_view line) {
   return memory.result;
 }
 
-std::string SplitRemark(std::string_view line, Remark* remark) {
+const std::string& SplitRemark(std::string_view line, Remark* remark) {
   static RemarkMemory memory;
   if (line != memory.input) {
     memory.input = std::string(line);

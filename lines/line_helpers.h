@@ -3,7 +3,8 @@
 // next word is. Other units rely on the exact results, quirks included.
 //
 // CodeMask, ParenMask and SplitRemark remember their last input and every output of
-// that call, so a repeated call on the same line costs one comparison.
+// that call, so a repeated call on the same line costs one comparison. The texts they
+// return are that memory: each holds until the next call of the same function.
 #pragma once
 
 #include <string>
@@ -51,17 +52,17 @@ std::string RotateWords(std::string_view list);
 
 // The line with string literals and parenthesised groups replaced by mask characters
 // and the apostrophe remark cut off. A whole-line remark gives the empty text.
-std::string CodeMask(std::string_view line);
+const std::string& CodeMask(std::string_view line);
 // How many "(" CodeMask puts in front of the line (one per surplus ")"): a position in
 // the mask, less this shift, is the position of the same character in the line.
 int CodeMaskShift(std::string_view line);
 // CodeMask without the remark cut: apostrophes outside strings and parentheses stay.
-std::string ParenMask(std::string_view line);
+const std::string& ParenMask(std::string_view line);
 
 // The code part of the line, without trailing blanks when a remark was cut off. A
 // remark found is stored in `remark`; without one, its text is emptied and its column
 // left as it was.
-std::string SplitRemark(std::string_view line, Remark* remark);
+const std::string& SplitRemark(std::string_view line, Remark* remark);
 
 // The value of the number at the start of the text (decimal, or &H, &O, &Q, &B and
 // & radix forms); 0 when the text does not begin with a number.

@@ -32,8 +32,7 @@ enum class Branch {
 Branch BranchOf(std::string_view word) {
   if (EqualsFolded(word, "GOTO") || EqualsFolded(word, "GOSUB")) return Branch::kJump;
   if (EqualsFolded(word, "THEN") || EqualsFolded(word, "ELSE")) return Branch::kClause;
-  if (EqualsFolded(word, "RETURN") || EqualsFolded(word, "RESUME") ||
-      EqualsFolded(word, "RESTORE"))
+  if (EqualsFolded(word, "RETURN") || EqualsFolded(word, "RESUME") || EqualsFolded(word, "RESTORE"))
     return Branch::kReturn;
   return Branch::kNone;
 }

@@ -95,6 +95,7 @@ std::string ScanFile(IncludeScan& scan, std::string_view include_line, int depth
 }  // namespace
 
 bool IsIncludeLine(std::string_view line) {
+  if (!Contains(line, '$')) return false;  // no $INCLUDE in any form
   std::string upper = UpperCase(TrimBlanks(line));
   if (StartsWith(upper, "$INCLUDE")) return true;
   size_t remark = FindRemarkStart(upper);

@@ -29,9 +29,19 @@ struct Pass1 {
   std::unordered_set<std::string> lone_labels;
 };
 
+// The line starts with DECLARE, SUB or FUNCTION, in any case.
+bool MayNameRoutine(std::string_view code) {
+  size_t start = code.find_first_not_of(" \t");
+  std::string_view trimmed = start == std::string_view::npos ? "" : code.substr(start);
+  for (std::string_view word : {"DECLARE ", "SUB ", "FUNCTION "})
+    if (EqualsFolded(trimmed.substr(0, word.size()), word)) return true;
+  return false;
+}
+
 // The routine a DECLARE, SUB or FUNCTION line of the source names, with "()" when the
 // name is written directly before "("; empty for any other line.
 std::string SourceRoutineName(std::string_view code) {
+  if (!MayNameRoutine(code)) return "";
   std::string upper = UpperCase(TrimBlanks(code));
   if (StartsWith(upper, "DECLARE ")) upper = TrimBlanks(upper.substr(8));
   for (const char* word : {"SUB ", "FUNCTION "}) {
@@ -79,13 +89,31 @@ bool CollectLabels(Pass1& pass, std::string* line, bool lone) {
   return true;
 }
 
+// What the label search asks of the line it works on; taken again only when the line
+// has changed.
+struct SearchedLine {
+  bool blank = false;
+  std::string upper_mask;  // the code mask, trimmed and folded
+  bool lone = false;       // a label definition and nothing else
+  bool numbered = false;   // starts with a number other than 0
+
+  explicit SearchedLine(std::string_view line) {
+    blank = TrimBlanks(line).empty();
+    if (blank) return;
+    std::string mask = TrimBlanks(CodeMask(line));
+    lone = IsLabelDefinition(mask);
+    upper_mask = UpperCase(mask);
+    numbered = LeadingValue(line) != 0;
+  }
+};
+
 // The label search of one logical line, compressed and without its remark.
 void SearchLabels(Pass1& pass, std::string line, double own_number) {
+  SearchedLine searched(line);
   for (const char* word : kBranchWords) {
-    if (TrimBlanks(line).empty()) return;
-    std::string mask = TrimBlanks(CodeMask(line));
-    bool lone = IsLabelDefinition(mask);
-    bool qualifies = Contains(UpperCase(mask), word) || lone || LeadingValue(line) != 0;
+    if (searched.blank) return;
+    bool lone = searched.lone;
+    bool qualifies = Contains(searched.upper_mask, word) || lone || searched.numbered;
     if (!qualifies) continue;
     line = ScanStatement(line);
     // A line's own number is never collected; the numbers it jumps to are.
@@ -95,6 +123,7 @@ void SearchLabels(Pass1& pass, std::string line, double own_number) {
     }
     if (!Contains(line, ':')) return;
     if (CollectLabels(pass, &line, lone)) return;
+    searched = SearchedLine(line);
     pass.run.ShowStatus();
   }
 }
@@ -146,7 +175,7 @@ PassResult RunPass1(Run& run, LineReader& source) {
   while (source.ReadLine(&line)) {
     if (run.EscPressed()) return PassResult::Escaped();
     CountLine(run, line);
-    line = ExpandTabs(line, run.settings.HardTabWidth);
+    if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
     run.ShowStatus();
     if (joiner.Join(&line)) ScanLogicalLine(pass, line);
     run.ShowStatus();

@@ -34,7 +34,8 @@ std::string_view SkipBlanksAndTabs(std::string_view s) {
 
 // The variables of a line's name list by the word they stand for: «Cost()» and
 // «#F» stand for the words Cost and F. Each entry is kept once, in list order.
-using LineVariables = std::unordered_map<std::string, std::vector<std::string>>;
+using LineVariables =
+    std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>>;
 
 LineVariables IndexVariables(std::string_view scan_text) {
   LineVariables variables;
@@ -106,7 +107,7 @@ std::string Loop::Result() {
     copied = start + word.size();
     // The items of a DATA statement are data, never words to case: «data 1, abc»
     // keeps its abc.
-    if (UpperCase(word) == "DATA") break;
+    if (EqualsFolded(word, "DATA")) break;
   }
   result.append(line_.substr(copied));
   return result;
@@ -128,7 +129,7 @@ std::optional<std::string> Loop::NewWord(std::string_view word, size_t start,
     run_.ShowStatus();
     return ChangeCase(word, settings.KeywordCase);
   }
-  auto found = variables_.find(std::string(word));
+  auto found = variables_.find(word);
   if (found == variables_.end()) return std::nullopt;
   return Variable(word, found->second, start, previous);
 }
@@ -160,7 +161,7 @@ RoutineNames::RoutineNames(std::string_view list) {
 bool RoutineNames::Holds(std::string_view word) const {
   std::string upper = UpperCase(word);
   std::string_view bare = WithoutTypeChars(upper);
-  return !bare.empty() && names_.count(std::string(bare)) != 0;
+  return !bare.empty() && names_.contains(bare);
 }
 
 std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,

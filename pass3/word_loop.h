@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "driver/run.h"
+#include "lines/name_list.h"
 
 namespace quillo {
 
@@ -23,7 +24,7 @@ class RoutineNames {
   bool Holds(std::string_view word) const;
 
  private:
-  std::unordered_set<std::string> names_;
+  NameSet names_;
 };
 
 // What the word loop reads besides the run: lists that stay the same for the pass.
