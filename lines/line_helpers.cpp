@@ -1,6 +1,7 @@
 #include "lines/line_helpers.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "lines/text.h"
 
@@ -121,6 +122,21 @@ size_t RemarkStartIndex(std::string_view line) {
     }
   }
   return std::string_view::npos;
+}
+
+// The value of a sign and up to 15 digits, which a double holds exactly: what strtod
+// gives for them, without its cost. Nothing for any other number.
+std::optional<double> SmallWholeNumber(std::string_view number) {
+  bool negative = !number.empty() && number[0] == '-';
+  if (!number.empty() && (number[0] == '-' || number[0] == '+')) number.remove_prefix(1);
+  if (number.empty() || number.size() > 15) return std::nullopt;
+  long long value = 0;
+  for (char c : number) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  double whole = static_cast<double>(value);
+  return negative ? -whole : whole;
 }
 
 }  // namespace
@@ -289,6 +305,7 @@ double LeadingValue(std::string_view s) {
       number += exponent;
     }
   }
+  if (std::optional<double> whole = SmallWholeNumber(number)) return *whole;
   return std::strtod(number.c_str(), nullptr);
 }
 

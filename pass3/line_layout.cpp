@@ -69,6 +69,8 @@ constexpr std::string_view kComparisons[] = {"<>", "><", ">=", "<=", "=>", "=<"}
 // Blanks around every comparison pair of a finished code segment, with the same
 // outcome as replacing each pair everywhere, one pair after the other.
 std::string SpaceComparisons(const std::string& segment) {
+  // Every pair holds a "<" or a ">".
+  if (segment.find_first_of("<>") == std::string::npos) return segment;
   constexpr char kFirst = 1, kSecond = 2;
   std::string taken(segment.size(), '\0');
   for (std::string_view pair : kComparisons) {
@@ -132,7 +134,8 @@ struct Expansion {
   // segment would, as they never touch a comparison pair.
   void AppendCode(char c, char next, bool exponent_sign) {
     char last = segment.empty() ? '\0' : segment.back();
-    std::string spaced;
+    const char around[] = {' ', c, ' '};
+    std::string_view spaced;
     switch (c) {
       case '=':
         if (!IsOneOf(next, "<>") && !IsOneOf(last, "<>")) spaced = " = ";
@@ -153,12 +156,12 @@ struct Expansion {
       case '/':
       case '*':
       case '^':
-        spaced = std::string(" ") + c + " ";
+        spaced = std::string_view(around, 3);
         break;
       case ':':
       case ';':
       case ',':
-        spaced = std::string(1, c) + " ";
+        spaced = std::string_view(around + 1, 2);
         break;
       default:
         break;

@@ -7,6 +7,21 @@ namespace {
 constexpr size_t kBufferSize = 1 << 16;
 constexpr char kEndOfText = 26;
 
+// The bytes that end a line, end the text or open and close a literal.
+constexpr bool IsSpecialByte(char c) {
+  return c == '\n' || c == '\r' || c == '"' || c == kEndOfText;
+}
+
+struct SpecialBytes {
+  bool special[256] = {};
+  constexpr SpecialBytes() {
+    for (int c = 0; c < 256; ++c) special[c] = IsSpecialByte(static_cast<char>(c));
+  }
+  bool Has(char c) const { return special[static_cast<unsigned char>(c)]; }
+};
+
+constexpr SpecialBytes kSpecial;
+
 }  // namespace
 
 TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, uint64_t size)
@@ -36,6 +51,13 @@ bool TextLineReader::ReadLine(std::string* line) {
   if (finished_) return false;
   bool in_literal = false;
   while (true) {
+    // The bytes up to the next one that matters are taken in one piece.
+    if (pending_ == -2) {
+      size_t run = pos_;
+      while (run < end_ && !kSpecial.Has(buffer_[run])) ++run;
+      line->append(buffer_.data() + pos_, run - pos_);
+      pos_ = run;
+    }
     int b = NextByte();
     if (b < 0 || (b == kEndOfText && !in_literal)) {
       finished_ = true;
