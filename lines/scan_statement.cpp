@@ -61,6 +61,7 @@ struct Words {
 // remark is cut, and blank runs shrink to one blank, with none in front.
 Words SplitWords(std::string_view t) {
   Words words;
+  words.text.reserve(t.size());
   bool in_string = false;
   bool open = false;
   auto put = [&](char c, size_t source) {
