@@ -1,5 +1,6 @@
 #include "pass2/declarations.h"
 
+#include <utility>
 #include <vector>
 
 #include "lines/keyword_list.h"
@@ -92,47 +93,58 @@ bool IsDeclaringStatement(std::string_view first) {
   return false;
 }
 
-void CollectFromStatement(Run& run, bool* in_type_block, const Statement& s) {
-  std::string_view body = s.mask.substr(s.begin, s.end - s.begin);
-  WordSpan first, second;
-  int seen = 0;
-  size_t pending_as = kNone;  // an AS whose type word is still to come
-  bool declaring = false;
-  auto take_as = [&](size_t at, bool string_type) {
-    std::string name = NameBefore(s, at);
-    if (name.empty()) return;
-    if (string_type) run.StringVarList.Add(name);
-    if (declaring) run.DeclaredNames.AddIfNew(name);
-  };
-  ForEachWord(body, [&](WordSpan w) {
+// What a statement shows of itself: its first two words, and every AS in it with
+// whether the word STRING follows.
+struct StatementWords {
+  WordSpan first;
+  WordSpan second;
+  int count = 0;
+  std::vector<std::pair<size_t, bool>> as_words;
+};
+
+bool StringFollows(const Statement& s, size_t as_begin, WordSpan next) {
+  for (size_t k = as_begin + 2; k < next.begin; ++k)
+    if (!IsBlank(s.mask[k])) return false;
+  return WordIs(s.mask, next, "STRING");
+}
+
+StatementWords WordsOf(const Statement& s) {
+  StatementWords words;
+  size_t pending_as = kNone;
+  ForEachWord(s.mask.substr(s.begin, s.end - s.begin), [&](WordSpan w) {
     w.begin += s.begin;
     w.end += s.begin;
-    if (seen == 0) {
-      first = w;
-      std::string word(s.mask.substr(w.begin, w.size()));
-      declaring = IsDeclaringStatement(word) || *in_type_block;
-    } else if (seen == 1) {
-      second = w;
-    }
-    ++seen;
-    if (pending_as != kNone) {
-      bool adjacent = true;
-      for (size_t k = pending_as + 2; k < w.begin; ++k) adjacent = adjacent && IsBlank(s.mask[k]);
-      take_as(pending_as, adjacent && WordIs(s.mask, w, "STRING"));
-      pending_as = kNone;
-    }
-    if (WordIs(s.mask, w, "AS")) pending_as = w.begin;
+    if (words.count == 0) words.first = w;
+    if (words.count == 1) words.second = w;
+    ++words.count;
+    if (pending_as != kNone)
+      words.as_words.emplace_back(pending_as, StringFollows(s, pending_as, w));
+    pending_as = WordIs(s.mask, w, "AS") ? w.begin : kNone;
   });
-  if (pending_as != kNone) take_as(pending_as, false);
-  if (seen == 0) return;
-  if (WordIs(s.mask, first, "TYPE") && seen >= 2) {
-    std::string name(s.mask.substr(second.begin, second.size()));
-    if (IsName(name)) run.DeclaredNames.AddIfNew(name);
+  if (pending_as != kNone) words.as_words.emplace_back(pending_as, false);
+  return words;
+}
+
+void CollectFromStatement(Run& run, bool* in_type_block, const Statement& s) {
+  StatementWords words = WordsOf(s);
+  if (words.count == 0) return;
+  std::string first(s.mask.substr(words.first.begin, words.first.size()));
+  std::string second =
+      words.count > 1 ? std::string(s.mask.substr(words.second.begin, words.second.size())) : "";
+  const bool declaring = IsDeclaringStatement(first) || *in_type_block;
+  for (const auto& [at, string_type] : words.as_words) {
+    std::string name = NameBefore(s, at);
+    if (name.empty()) continue;
+    if (string_type) run.StringVarList.Add(name);
+    if (declaring) run.DeclaredNames.AddIfNew(name);
+  }
+  if (first == "TYPE" && IsName(second)) {
+    run.DeclaredNames.AddIfNew(second);
     *in_type_block = true;
-  } else if (WordIs(s.mask, first, "END") && seen >= 2 && WordIs(s.mask, second, "TYPE")) {
+  } else if (first == "END" && second == "TYPE") {
     *in_type_block = false;
-  } else if (WordIs(s.mask, first, "CONST")) {
-    CollectConstNames(run, s, first.end);
+  } else if (first == "CONST") {
+    CollectConstNames(run, s, words.first.end);
   }
 }
 

@@ -92,8 +92,7 @@ IfText ScanIfText(std::string line) {
   t.text = std::move(line);
   t.mask = UpperMask(t.text, true);
   const std::string& m = t.mask;
-  WordSpan previous;
-  WordSpan last;
+  WordSpan previous;  // at the end: the last word
   bool any = false;
   ForEachWord(m, [&](WordSpan w) {
     if (WordIs(m, w, "THEN")) {
@@ -114,12 +113,12 @@ IfText ScanIfText(std::string line) {
       if (j > 0 && m[j - 1] == ':') t.markers.push_back({IfMarker::kColonIf, j - 1});
     }
     previous = w;
-    last = w;
     any = true;
   });
   t.last_colon = m.rfind(':');
   size_t last_char = m.find_last_not_of(" \t");
-  t.then_at_end = any && WordIs(m, last, "THEN") && last_char != kNone && last.end == last_char + 1;
+  t.then_at_end =
+      any && WordIs(m, previous, "THEN") && last_char != kNone && previous.end == last_char + 1;
   return t;
 }
 

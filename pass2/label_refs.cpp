@@ -13,6 +13,10 @@ namespace quillo {
 
 namespace {
 
+// The deepest indentation written. Real programs stay far below it; a file of nothing
+// but block openers would otherwise grow with the square of its length.
+constexpr int kMaxIndent = 255;
+
 bool IsJumpKeyword(std::string_view mask, WordSpan w) {
   for (std::string_view word : {"GOTO", "GOSUB", "THEN", "ELSE", "RETURN", "RESUME", "RESTORE"})
     if (WordIs(mask, w, word)) return true;
@@ -92,7 +96,8 @@ void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* r
     run.status.LabelsChanged += changed;
     run.ShowStatus();
   }
-  int indent = std::max(0, run.BlockLevel * run.settings.IndentWidth);
+  long long depth = static_cast<long long>(run.BlockLevel) * run.settings.IndentWidth;
+  int indent = static_cast<int>(std::clamp<long long>(depth, 0, kMaxIndent));
   std::string line(static_cast<size_t>(indent), ' ');
   line += *statement;
   if (!remark->text.empty()) {

@@ -1,5 +1,7 @@
 #include "pass2/pass2.h"
 
+#include <algorithm>
+
 #include "lines/change_case.h"
 #include "lines/keyword_list.h"
 #include "lines/labels.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr const char* kPassLabel = "2nd";
 constexpr const char* kComment = "Tabulating, Fixing Errors and Checking Labels    ";
 
+// The state of the pass besides what the run holds.
 struct Pass2 {
   Pass2(Run& r, LineWriter& w)
       : run(r),
@@ -32,6 +35,7 @@ struct Pass2 {
       return IsJumpTarget(word, alone);
     };
   }
+  Pass2(const Pass2&) = delete;  // the IF rules point back at it
 
   // A bare word after THEN or ELSE: a referred line number, or a label that stands
   // alone in its clause and is neither a keyword nor a routine (those are calls).
@@ -149,11 +153,9 @@ std::string TakeLineNumber(Pass2& p, std::string code) {
   if (tag == " 0 " && code[0] != '0') return code;
   std::string prefix;
   if (LeadingValue(tag) > 0 || tag == " 0 ") {
-    // «20 AS B$» (a FIELD list) starts with a number that is no line number.
-    std::string spaced = code + " ";
-    size_t found = spaced.find(tag);
-    size_t p_pos = found == std::string::npos ? 0 : found + 1;
-    if (!Contains(Left(CodeMask(spaced), 8 + p_pos), " AS ")) {
+    // «20 AS B$» (a FIELD list) starts with a number that is no line number. Only the
+    // head is looked at: «100 DIM A(5) AS STRING: GOSUB 100» is line 100.
+    if (!Contains(Left(CodeMask(code + " "), 8), " AS ")) {
       prefix = p.refs.prefix;
       code = CutNumber(code);
     }

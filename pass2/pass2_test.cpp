@@ -75,6 +75,7 @@ TEST(Pass2, WritesOneStatementPerLineAndLabelsTheNumbersReferredTo) {
       {"10 PRINT X\nGOTO 10", "Lab10:\n  PRINT X\n  GOTO Lab10\n"},
       // A FIELD list that starts a line is no numbered line: no "Lab".
       {"20 AS B$\nGOTO 20", "20:\n  AS B$\n  GOTO Lab20\n"},
+      {"100 DIM A(5) AS STRING: GOSUB 100", "Lab100:\n  DIM A(5) AS STRING\n  GOSUB Lab100\n"},
       {"A = 1: B = 2", "A=1\nB=2\n"},
       {"PRINT X:", "PRINT X\n"},
       {"PRINT\n\nPRINT", "PRINT\n\nPRINT\n"},
