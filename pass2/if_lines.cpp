@@ -191,7 +191,8 @@ bool SplitIfClause(IfText& t, Clause* c) {
   return true;
 }
 
-std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRules& rules) {
+std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRules& rules,
+                                          bool then_remark) {
   std::vector<std::string> out;
   std::string trimmed = TrimBlanks(line);
   if (StartsWholePiece(trimmed)) {
@@ -240,7 +241,7 @@ std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRul
     }
   }
   // A line that ends with THEN leaves its blocks open: later lines close them.
-  if (!t.then_at_end) out.insert(out.end(), open.size(), "END IF");
+  if (!t.then_at_end || then_remark) out.insert(out.end(), open.size(), "END IF");
   return out;
 }
 

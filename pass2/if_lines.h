@@ -71,6 +71,9 @@ struct IfLineRules {
 };
 
 // The statements of the IF line in the order they are written, END IF lines included.
-std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRules& rules);
+// `then_remark`: the line ended in a THEN whose statement was a REM, now split off as
+// the line's remark; the IF it opens is closed like any one-line IF.
+std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRules& rules,
+                                          bool then_remark = false);
 
 }  // namespace quillo

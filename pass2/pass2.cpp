@@ -53,6 +53,7 @@ struct Pass2 {
   IfLineRules if_rules;
   Remark remark;  // the remark of the line, until it is written
   bool skip_next_blank = false;
+  bool then_remark = false;  // the line's THEN held nothing but a REM
 };
 
 void Write(Pass2& p, std::string_view line) {
@@ -93,11 +94,14 @@ void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
 }
 
 // REM turns into "'" where it starts a statement; the line's first remark ends the
-// search, so «REM REM PLAY» gives «' REM PLAY».
-std::string ConvertRem(std::string line) {
-  size_t start = FindRemarkStart(line);
-  if (start != std::string::npos && line[start] != '\'') line.replace(start, 3, "'");
-  return line;
+// search, so «REM REM PLAY» gives «' REM PLAY». True when that REM was all a THEN
+// held: «IF A THEN REM x» is a one-line IF, while «IF A THEN ' x» would open a block.
+bool ConvertRem(std::string* line) {
+  size_t start = FindRemarkStart(*line);
+  if (start == std::string::npos || (*line)[start] == '\'') return false;
+  line->replace(start, 3, "'");
+  std::string before = UpperCase(TrimRight(std::string_view(*line).substr(0, start)));
+  return EndsWith(before, "THEN") && (before.size() == 4 || !IsNameChar(before[before.size() - 5]));
 }
 
 void PassThrough(Pass2& p, const std::string& line) {
@@ -233,7 +237,7 @@ void FormatCode(Pass2& p, const std::string& line) {
   }
   code = DropTrailingColon(std::move(code));
   if (IsIfLine(code)) {
-    for (const std::string& statement : IfLineStatements(code, p.if_rules))
+    for (const std::string& statement : IfLineStatements(code, p.if_rules, p.then_remark))
       EmitStatement(p, statement, true);
     return;
   }
@@ -253,7 +257,7 @@ void EndOfLine(Pass2& p) {
 
 void FormatLine(Pass2& p, std::string line) {
   Run& run = p.run;
-  line = ConvertRem(std::move(line));
+  p.then_remark = ConvertRem(&line);
   std::string marker = UpperCase(TrimBlanks(line));
   if (marker == "'QUILLO+") run.VerbatimMode = -1;
   if (marker == "'QUILLO-") run.VerbatimMode = 0;

@@ -119,6 +119,9 @@ TEST(Pass2, TurnsRemIntoAnApostropheWhereItStartsAStatement) {
       {"380 REM**SET ARRAYS**", "'**SET ARRAYS**\n"},
       {"REM REM PLAY", "' REM PLAY\n"},
       {"THEOREM = 1", "THEOREM=1\n"},
+      // A THEN that held only a REM opened no block: the IF is closed at once.
+      {"IF A THEN REM x", "IF A THEN ' x\nEND IF\n"},
+      {"IF A THEN X=1 ELSE REM x", "IF A THEN          ' x\n  X=1\nELSE\nEND IF\n"},
   });
 }
 
