@@ -142,11 +142,15 @@ std::optional<double> SmallWholeNumber(std::string_view number) {
 }  // namespace
 
 std::string TrimBlanks(std::string_view s) {
+  return std::string(TrimmedView(s));
+}
+
+std::string_view TrimmedView(std::string_view s) {
   size_t end = s.size();
   while (end > 0 && IsBlankOrTab(s[end - 1])) --end;
   size_t start = 0;
   while (start < end && IsBlankOrTab(s[start])) ++start;
-  return std::string(s.substr(start, end - start));
+  return s.substr(start, end - start);
 }
 
 int InstrRev(std::string_view s, std::string_view pattern) {
@@ -205,13 +209,13 @@ const std::string& CodeMask(std::string_view line) {
   static MaskMemory memory;
   if (line == memory.input) return memory.result;
   memory.input = std::string(line);
-  std::string trimmed = TrimBlanks(line);
+  std::string_view trimmed = TrimmedView(line);
   memory.result = (!trimmed.empty() && trimmed[0] == '\'') ? std::string() : MaskLine(line, true);
   return memory.result;
 }
 
 int CodeMaskShift(std::string_view line) {
-  std::string trimmed = TrimBlanks(line);
+  std::string_view trimmed = TrimmedView(line);
   if (!trimmed.empty() && trimmed[0] == '\'') return 0;
   bool in_literal = false;
   int opens = 0;
@@ -230,7 +234,7 @@ const std::string& ParenMask(std::string_view line) {
   static MaskMemory memory;
   if (line == memory.input) return memory.result;
   memory.input = std::string(line);
-  std::string trimmed = TrimBlanks(line);
+  std::string_view trimmed = TrimmedView(line);
   memory.result =
       (!trimmed.empty() && trimmed[0] == '\'') ? std::string(line) : MaskLine(line, false);
   return memory.result;

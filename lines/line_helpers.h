@@ -21,6 +21,8 @@ struct Remark {
 
 // The text without leading and trailing blanks and TABs.
 std::string TrimBlanks(std::string_view s);
+// The same part of the text, as a view into it.
+std::string_view TrimmedView(std::string_view s);
 // 1-based position of the last occurrence of `pattern` in `s`; 0 when there is none.
 int InstrRev(std::string_view s, std::string_view pattern);
 // True for A-Z and a-z (the first character of `s`, folded); false for an empty text.

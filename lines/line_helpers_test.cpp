@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace quillo {
@@ -171,6 +172,18 @@ TEST(LeadingValue, ReadsTheNumberAtTheStart) {
       {".5", 0.5},        {"-", 0},      {"", 0},     {"1.1.1", 1.1}, {"12E", 12},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingValue(c.text), c.value) << c.text;
+}
+
+// Whole numbers of up to 15 digits are read without strtod; the value is the same,
+// down to the sign of a zero.
+TEST(LeadingValue, WholeNumbersKeepTheirExactValueAndSign) {
+  EXPECT_EQ(LeadingValue("999999999999999 X"), 999999999999999.0);
+  EXPECT_EQ(LeadingValue("1234567890123456789"), 1234567890123456789.0);
+  EXPECT_EQ(LeadingValue("+42"), 42.0);
+  EXPECT_EQ(LeadingValue("-17:"), -17.0);
+  EXPECT_TRUE(std::signbit(LeadingValue("-0")));
+  EXPECT_FALSE(std::signbit(LeadingValue("0")));
+  EXPECT_EQ(LeadingValue("007"), 7.0);
 }
 
 }  // namespace

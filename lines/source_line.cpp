@@ -15,7 +15,7 @@ bool IsBlank(char c) {
 // follows them.
 bool RemAt(std::string_view line, size_t i) {
   if (i + 3 > line.size()) return false;
-  if (UpperCase(line.substr(i, 3)) != "REM") return false;
+  if (!EqualsFolded(line.substr(i, 3), "REM")) return false;
   return i + 3 == line.size() || !IsNameChar(line[i + 3]);
 }
 

@@ -261,8 +261,7 @@ std::string SpaceBeforeElse(std::string s) {
 
 bool IsLeftAlone(std::string_view line) {
   if (!line.empty() && line[0] == '\'') return true;
-  std::string trimmed = TrimBlanks(line);
-  return FoldedAt(trimmed, 0, "DATA");
+  return FoldedAt(TrimmedView(line), 0, "DATA");
 }
 
 bool MayPrint(std::string_view code) {

@@ -1,5 +1,6 @@
 #include "lines/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -111,8 +112,18 @@ std::string PadRight(std::string_view s, size_t width) {
 
 std::string NumberText(double value) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", value);
-  std::string digits = buf;
+  // A whole number of at most 15 digits is written as "%.15G" writes it: its digits.
+  // Negative zero, fractions and larger numbers are left to printf.
+  bool small_whole =
+      value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value));
+  int n = 0;
+  if (small_whole) {
+    n = static_cast<int>(std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value)).ptr -
+                         buf);
+  } else {
+    n = std::snprintf(buf, sizeof buf, "%.15G", value);
+  }
+  std::string digits(buf, static_cast<size_t>(n));
   return value < 0 ? digits : " " + digits;
 }
 

@@ -31,6 +31,16 @@ TEST(NumberText, WritesLikeStr) {
   EXPECT_EQ(NumberText(0), " 0");
 }
 
+// Whole numbers up to 15 digits are written without printf; the others by it.
+TEST(NumberText, WholeNumbersAndTheirBorders) {
+  EXPECT_EQ(NumberText(999999999999999.0), " 999999999999999");
+  EXPECT_EQ(NumberText(-999999999999999.0), "-999999999999999");
+  EXPECT_EQ(NumberText(1e15), " 1E+15");
+  EXPECT_EQ(NumberText(-0.0), " -0");
+  EXPECT_EQ(NumberText(-2.5), "-2.5");
+  EXPECT_EQ(NumberText(65535), " 65535");
+}
+
 TEST(RoundToInt16, RoundsHalvesToEvenAndStaysInRange) {
   EXPECT_EQ(RoundToInt16(2.5), 2);
   EXPECT_EQ(RoundToInt16(3.5), 4);

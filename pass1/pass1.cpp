@@ -98,9 +98,9 @@ struct SearchedLine {
   bool numbered = false;   // starts with a number other than 0
 
   explicit SearchedLine(std::string_view line) {
-    blank = TrimBlanks(line).empty();
+    blank = TrimmedView(line).empty();
     if (blank) return;
-    std::string mask = TrimBlanks(CodeMask(line));
+    std::string_view mask = TrimmedView(CodeMask(line));
     lone = IsLabelDefinition(mask);
     upper_mask = UpperCase(mask);
     numbered = LeadingValue(line) != 0;
@@ -142,7 +142,7 @@ void ScanLogicalLine(Pass1& pass, std::string line) {
   AddRoutineName(run, SourceRoutineName(line));
   line = SpaceOperators(line);
   run.ShowStatus();
-  std::string trimmed = TrimBlanks(line);
+  std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty() || trimmed[0] == '\'') return;
   SearchLabels(pass, line, LeadingValue(joined));
 }

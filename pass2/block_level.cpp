@@ -142,7 +142,7 @@ BlockState StartBlocks(const Run& run) {
 }
 
 void IndentBefore(Run& run, BlockState& state, std::string_view text) {
-  if ((!text.empty() && text[0] == '\'') || TrimBlanks(text).empty()) return;
+  if ((!text.empty() && text[0] == '\'') || TrimmedView(text).empty()) return;
   CollectDeclarations(run, &state.InTypeBlock, text);
   TokenCursor words(text);
   const std::string_view all = words.Rest();

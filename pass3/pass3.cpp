@@ -133,13 +133,13 @@ void WriteContinued(Pass3& pass, std::string_view code, const Remark& remark) {
 
 bool IsContinued(const Settings& settings, std::string_view code) {
   if (settings.ContinueLongLines == 0 || CodeMask(code).size() <= kLongestLine) return false;
-  std::string trimmed = TrimBlanks(code);
+  std::string_view trimmed = TrimmedView(code);
   return !StartsWith(trimmed, "'") && UpperCase(Left(trimmed, 4)) != "DATA";
 }
 
 void WriteOutLine(Pass3& pass, const std::string& out_line, const Remark& remark) {
   std::string_view code = TrimRight(out_line);
-  if (TrimBlanks(code).empty() && remark.text.empty()) return;
+  if (TrimmedView(code).empty() && remark.text.empty()) return;
   const Settings& settings = pass.run.settings;
   if (IsContinued(settings, code)) {
     WriteContinued(pass, code, remark);
@@ -154,7 +154,7 @@ void WriteOutLine(Pass3& pass, const std::string& out_line, const Remark& remark
 // any other line.
 bool TakeDefType(Pass3& pass, std::string_view code) {
   Run& run = pass.run;
-  if (run.settings.SuffixEnabled == 0 || !LooksLikeDefType(TrimBlanks(code))) return false;
+  if (run.settings.SuffixEnabled == 0 || !LooksLikeDefType(TrimmedView(code))) return false;
   std::string claimed = DefTypeLetters(code);
   if (claimed.empty()) return false;
   StrikeLetters(pass.UntypedLetters, claimed);
@@ -181,7 +181,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   // The end marker survives the removal of remarks: without it the next run would
   // pass the rest of the file through.
   if (run.settings.RemarkMode < 0 && !end_marker) remark = Remark();
-  std::string trimmed = TrimBlanks(code);
+  std::string_view trimmed = TrimmedView(code);
   bool cases_words = !trimmed.empty() && run.state.flags.FastMode == 0 && !TakeDefType(pass, code);
   // A label line keeps the case pass 2 gave it.
   if (cases_words && !IsLabelDefinition(trimmed)) {

@@ -28,7 +28,7 @@ std::string* CaseSettingFor(std::string_view word, Settings* settings) {
 }  // namespace
 
 bool IsSettingsLine(std::string_view line) {
-  return Left(UpperCase(TrimBlanks(line)), kCommandMark.size()) == kCommandMark;
+  return EqualsFolded(Left(TrimmedView(line), kCommandMark.size()), kCommandMark);
 }
 
 void ApplySettingsLine(std::string_view line, std::string_view default_record, Settings* settings) {
