@@ -145,6 +145,13 @@ std::string TrimBlanks(std::string_view s) {
   return std::string(TrimmedView(s));
 }
 
+void TrimBlanksInPlace(std::string* s) {
+  std::string_view kept = TrimmedView(*s);
+  size_t start = static_cast<size_t>(kept.data() - s->data());
+  s->erase(start + kept.size());
+  s->erase(0, start);
+}
+
 std::string_view TrimmedView(std::string_view s) {
   size_t end = s.size();
   while (end > 0 && IsBlankOrTab(s[end - 1])) --end;

@@ -23,6 +23,8 @@ struct Remark {
 std::string TrimBlanks(std::string_view s);
 // The same part of the text, as a view into it.
 std::string_view TrimmedView(std::string_view s);
+// TrimBlanks on the text itself.
+void TrimBlanksInPlace(std::string* s);
 // 1-based position of the last occurrence of `pattern` in `s`; 0 when there is none.
 int InstrRev(std::string_view s, std::string_view pattern);
 // True for A-Z and a-z (the first character of `s`, folded); false for an empty text.

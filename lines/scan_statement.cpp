@@ -272,7 +272,8 @@ std::string CleanUp(std::string out) {
   // so does anything after a "DATA" inside a name.
   size_t data = FindFolded(out, "DATA");
   if (data != std::string::npos) out.resize(data);
-  return TrimBlanks(out);
+  TrimBlanksInPlace(&out);
+  return out;
 }
 
 // Keeps the names among the words, with a ":" behind every label and jump target.
@@ -307,19 +308,16 @@ std::string CollectNames(std::string_view t, const Words& words) {
 
 std::string Scan(std::string_view line) {
   std::string s = std::string(line) + " ";
-  std::string trimmed = TrimBlanks(s);
-  if (IsLabelDefinition(trimmed)) return trimmed;
-  if (EndsWith(trimmed, "_")) {
-    trimmed.pop_back();
-    s = trimmed;
-  }
+  std::string_view trimmed = TrimmedView(s);
+  if (IsLabelDefinition(trimmed)) return std::string(trimmed);
+  if (EndsWith(trimmed, "_")) s = std::string(trimmed.substr(0, trimmed.size() - 1));
   // A whole-line remark: an apostrophe or "REM" in the first column (REMAINDER too).
   if (StartsWith(s, "'") || StartsWith(s, "REM")) return TrimBlanks(s);
   if (LeadingValue(s) != 0) {
     size_t blank = s.find(' ');
     if (blank != std::string::npos) s.replace(blank, 1, ": ");
   }
-  const std::string t(TrimLeadingBlanks(s));
+  const std::string_view t = TrimLeadingBlanks(s);
   Words words = SplitWords(t);
   // A leading line number or label is defined here; its colon became a blank.
   bool defines_first = LeadingValue(words.text) != 0 || OpensWithLabel(t);

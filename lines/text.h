@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,15 +12,22 @@ namespace quillo {
 
 // A set of characters for the loops that test every character of a line: one table
 // look-up instead of a search through the set's text.
+// It is 256 bits, cheap to build where a function gets its set as a text.
 class CharSet {
  public:
   constexpr explicit CharSet(std::string_view chars) {
-    for (char c : chars) in_[static_cast<unsigned char>(c)] = true;
+    for (char c : chars) {
+      unsigned char u = static_cast<unsigned char>(c);
+      bits_[u >> 6] |= uint64_t{1} << (u & 63);
+    }
   }
-  constexpr bool Has(char c) const { return in_[static_cast<unsigned char>(c)]; }
+  constexpr bool Has(char c) const {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (bits_[u >> 6] >> (u & 63)) & 1;
+  }
 
  private:
-  std::array<bool, 256> in_{};
+  std::array<uint64_t, 4> bits_{};
 };
 
 // The character that marks masked text (string literals, parenthesised groups).

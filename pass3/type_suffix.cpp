@@ -48,14 +48,19 @@ std::string TypeSuffix(const SuffixRules& rules, std::string_view name) {
   if (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)) return {};
   // A period makes a record field of it, or a name BASIC reads as one.
   if (Contains(name, '.')) return {};
-  std::string letters = RemoveChars(upper, "%");
-  if (letters.empty() || !Contains(rules.untyped_letters, letters.front())) return {};
+  size_t first_letter = upper.find_first_not_of('%');
+  if (first_letter == std::string::npos || !Contains(rules.untyped_letters, upper[first_letter]))
+    return {};
   return rules.settings.UntypedSuffix;
 }
 
-LinePlaces::LinePlaces(std::string_view line) : line_(line), closing_(line.size(), line.npos) {
+LinePlaces::LinePlaces(std::string_view line) : line_(line) {
   size_t first_end = 0;
   first_word_ = FirstWordOf(line, &first_end);
+  if (first_word_ == "LINE") FindBoxOption(first_end);
+  // Only a "(" is ever looked up.
+  if (!Contains(line, '(')) return;
+  closing_.assign(line.size(), line.npos);
   std::vector<size_t> open;
   bool in_literal = false;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -71,7 +76,6 @@ LinePlaces::LinePlaces(std::string_view line) : line_(line), closing_(line.size(
       open.pop_back();
     }
   }
-  if (first_word_ == "LINE") FindBoxOption(first_end);
 }
 
 // The box option B or BF is the third item of LINE outside its coordinates:

@@ -48,7 +48,8 @@ class LinePlaces {
 
   std::string_view line_;
   std::string first_word_;
-  // For every "(" outside string literals, the index of its ")"; npos elsewhere.
+  // For every "(" outside string literals, the index of its ")"; npos elsewhere. Empty
+  // when the line holds no "(".
   std::vector<size_t> closing_;
   size_t box_start_ = std::string_view::npos;
   size_t box_end_ = 0;
