@@ -215,7 +215,7 @@ std::string RotateWords(std::string_view list) {
 const std::string& CodeMask(std::string_view line) {
   static MaskMemory memory;
   if (line == memory.input) return memory.result;
-  memory.input = std::string(line);
+  memory.input.assign(line);
   std::string_view trimmed = TrimmedView(line);
   memory.result = (!trimmed.empty() && trimmed[0] == '\'') ? std::string() : MaskLine(line, true);
   return memory.result;
@@ -240,7 +240,7 @@ int CodeMaskShift(std::string_view line) {
 const std::string& ParenMask(std::string_view line) {
   static MaskMemory memory;
   if (line == memory.input) return memory.result;
-  memory.input = std::string(line);
+  memory.input.assign(line);
   std::string_view trimmed = TrimmedView(line);
   memory.result =
       (!trimmed.empty() && trimmed[0] == '\'') ? std::string(line) : MaskLine(line, false);
@@ -250,18 +250,18 @@ const std::string& ParenMask(std::string_view line) {
 const std::string& SplitRemark(std::string_view line, Remark* remark) {
   static RemarkMemory memory;
   if (line != memory.input) {
-    memory.input = std::string(line);
+    memory.input.assign(line);
     std::string text(line);
     if (!text.empty() && text.back() == '\'') text += ' ';
     size_t start = RemarkStartIndex(text);
     memory.has_remark = start != std::string::npos;
     if (memory.has_remark) {
-      memory.remark.text = text.substr(start);
+      memory.remark.text.assign(text, start);
       memory.remark.column = static_cast<int>(start);
-      memory.code = std::string(TrimRight(std::string_view(text).substr(0, start)));
+      memory.code.assign(TrimRight(std::string_view(text).substr(0, start)));
     } else {
       memory.remark = Remark();
-      memory.code = text;
+      memory.code = std::move(text);
     }
   }
   if (memory.has_remark) {

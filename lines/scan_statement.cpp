@@ -336,7 +336,7 @@ struct ScanMemory {
 const std::string& ScanStatement(std::string_view line) {
   static ScanMemory memory;
   if (line == memory.input) return memory.result;
-  memory.input = std::string(line);
+  memory.input.assign(line);
   memory.result = Scan(line);
   return memory.result;
 }

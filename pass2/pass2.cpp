@@ -281,7 +281,7 @@ PassResult RunPass2(Run& run, LineReader& source, LineWriter& work) {
   while (source.ReadLine(&line)) {
     if (run.EscPressed()) return PassResult::Escaped();
     CountLine(run, line);
-    line = ExpandTabs(line, run.settings.HardTabWidth);
+    if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
     run.ShowStatus();
     if (joiner.Join(&line)) FormatLine(pass, std::move(line));
     if (!work.Ok()) return PassResult::Failed(work.Error());

@@ -193,7 +193,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
 
 void FormatLine(Pass3& pass, std::string line) {
   Run& run = pass.run;
-  line = ExpandTabs(line, run.settings.HardTabWidth);
+  if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
   run.ShowStatus();
   std::string trimmed = TrimBlanks(line);
   if (trimmed.empty()) {

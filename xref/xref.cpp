@@ -115,7 +115,7 @@ PassResult ScanSource(Run& run, LineReader& source, XrefTable& table) {
     CountLine(run, line);
     if (run.EscPressed()) return PassResult::Escaped();
     run.ShowStatus();
-    line = ExpandTabs(line, run.settings.HardTabWidth);
+    if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
     if (!joiner.Join(&line)) continue;
     RecordLine(table, TrimBlanks(line), LineSymbols(line), run.status.LinesRead);
   }
