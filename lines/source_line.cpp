@@ -23,8 +23,8 @@ bool RemAt(std::string_view line, size_t i) {
 bool ClauseWordAt(std::string_view line, size_t i) {
   if (i > 0 && IsNameChar(line[i - 1])) return false;
   if (i + 4 > line.size()) return false;
-  std::string word = UpperCase(line.substr(i, 4));
-  if (word != "THEN" && word != "ELSE") return false;
+  std::string_view word = line.substr(i, 4);
+  if (!EqualsFolded(word, "THEN") && !EqualsFolded(word, "ELSE")) return false;
   return i + 4 == line.size() || !IsNameChar(line[i + 4]);
 }
 

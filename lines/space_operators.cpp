@@ -51,10 +51,34 @@ size_t SpellingAt(std::string_view s, size_t i, Spellings spellings) {
   return 0;
 }
 
-bool HoldsSpelling(std::string_view s, Spellings spellings) {
-  for (std::string_view spelling : spellings)
-    if (Contains(s, spelling)) return true;
-  return false;
+// Which of the replaced words a segment holds, found in one walk over it.
+struct Spotted {
+  bool rem = false;
+  bool print_file = false;
+  bool input_file = false;
+};
+
+Spotted SpotSpellings(std::string_view s) {
+  Spotted spotted;
+  for (size_t i = 0; i < s.size(); ++i) {
+    switch (s[i]) {
+      case 'R':
+      case 'r':
+        spotted.rem = spotted.rem || SpellingAt(s, i, kRemSpellings) > 0;
+        break;
+      case 'P':
+      case 'p':
+        spotted.print_file = spotted.print_file || SpellingAt(s, i, kPrintFileSpellings) > 0;
+        break;
+      case 'I':
+      case 'i':
+        spotted.input_file = spotted.input_file || SpellingAt(s, i, kInputFileSpellings) > 0;
+        break;
+      default:
+        break;
+    }
+  }
+  return spotted;
 }
 
 // One pass over `s`: wherever `match_length` finds a match, it is replaced by `to`.
@@ -181,11 +205,16 @@ struct Separators {
 std::string TransformSegment(std::string_view code, char end, Separators separators) {
   // Most segments hold nothing to replace; they are only compressed.
   std::string s = Contains(code, '?') ? ReplaceQuestionMarks(code, end) : std::string(code);
-  if (HoldsSpelling(s, kRemSpellings)) s = ReplaceWordStarts(s, kRemSpellings, "' ");
-  if (HoldsSpelling(s, kPrintFileSpellings))
+  Spotted spotted = SpotSpellings(s);
+  if (spotted.rem) {
+    s = ReplaceWordStarts(s, kRemSpellings, "' ");
+    spotted = SpotSpellings(s);
+  }
+  if (spotted.print_file) {
     s = ReplaceWordStarts(s, kPrintFileSpellings, "PRINT #");
-  if (HoldsSpelling(s, kInputFileSpellings))
-    s = ReplaceWordStarts(s, kInputFileSpellings, "INPUT #");
+    spotted = SpotSpellings(s);
+  }
+  if (spotted.input_file) s = ReplaceWordStarts(s, kInputFileSpellings, "INPUT #");
   if (EndsWithWord(s, end, kPrint)) s = GiveBlank(s, end, kPrint);
   if (EndsWithWord(s, end, kInput)) s = GiveBlank(s, end, kInput);
   if (separators.after_literal && NeedsSeparatorAfterLiteral(s, end)) s.insert(0, 1, ';');
