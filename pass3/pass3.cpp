@@ -131,8 +131,16 @@ void WriteContinued(Pass3& pass, std::string_view code, const Remark& remark) {
   }
 }
 
+// The mask of the code is at most a closing quote and one parenthesis for every one
+// of the code longer than the code: a short line needs no mask to be known short.
+bool MaskMayBeLong(std::string_view code) {
+  return code.size() + 1 + CountOf(code, '(') + CountOf(code, ')') > kLongestLine;
+}
+
 bool IsContinued(const Settings& settings, std::string_view code) {
-  if (settings.ContinueLongLines == 0 || CodeMask(code).size() <= kLongestLine) return false;
+  if (settings.ContinueLongLines == 0 || !MaskMayBeLong(code) ||
+      CodeMask(code).size() <= kLongestLine)
+    return false;
   std::string_view trimmed = TrimmedView(code);
   return !StartsWith(trimmed, "'") && UpperCase(Left(trimmed, 4)) != "DATA";
 }
@@ -145,9 +153,9 @@ void WriteOutLine(Pass3& pass, const std::string& out_line, const Remark& remark
     WriteContinued(pass, code, remark);
     return;
   }
-  std::string text(code);
-  if (settings.ExpandMode != 0) text = ExpandOperators(text);
-  Write(pass, WithRemark(std::string(TrimRight(text)), remark));
+  std::string text = settings.ExpandMode != 0 ? ExpandOperators(code) : std::string(code);
+  text.resize(TrimRight(text).size());
+  Write(pass, WithRemark(std::move(text), remark));
 }
 
 // A DEF-type statement claims its letters and is written as it stands. False for
@@ -170,7 +178,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   Remark remark;
   std::string code = SplitRemark(line, &remark);
   std::string out_line = code + std::string(kOutLinePadding, ' ');
-  if (Contains(UpperCase(out_line), "OPEN ")) {
+  if (FindFolded(out_line, "OPEN ") != std::string::npos) {
     run.status.OpenFilesFound += 1;
     run.ShowStatus();
   }

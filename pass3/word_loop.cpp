@@ -122,7 +122,8 @@ bool Loop::FollowedByLabel(std::string_view rest) {
 std::optional<std::string> Loop::NewWord(std::string_view word, size_t start,
                                          std::string_view previous) {
   const Settings& settings = run_.settings;
-  if (lists_.routines.Holds(word) || run_.LabelNames.Holds(UpperCase(word)))
+  const std::string upper = UpperCase(word);
+  if (lists_.routines.HoldsUpper(upper) || run_.LabelNames.Holds(upper))
     return ChangeCase(word, settings.LabelCase);
   if (Keywords().HoldsStripped(word)) {
     run_.status.KeywordsFound += 1;
@@ -159,7 +160,10 @@ RoutineNames::RoutineNames(std::string_view list) {
 }
 
 bool RoutineNames::Holds(std::string_view word) const {
-  std::string upper = UpperCase(word);
+  return HoldsUpper(UpperCase(word));
+}
+
+bool RoutineNames::HoldsUpper(std::string_view upper) const {
   std::string_view bare = WithoutTypeChars(upper);
   return !bare.empty() && names_.contains(bare);
 }

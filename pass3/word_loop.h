@@ -22,6 +22,8 @@ class RoutineNames {
  public:
   explicit RoutineNames(std::string_view list);
   bool Holds(std::string_view word) const;
+  // The same for a word already folded to upper case.
+  bool HoldsUpper(std::string_view upper) const;
 
  private:
   NameSet names_;
