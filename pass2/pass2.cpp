@@ -255,12 +255,12 @@ void EndOfLine(Pass2& p) {
   p.run.ShowStatus();
 }
 
-void FormatLine(Pass2& p, std::string line) {
+void FormatLine(Pass2& p, std::string& line) {
   Run& run = p.run;
   p.then_remark = ConvertRem(&line);
-  std::string marker = UpperCase(TrimBlanks(line));
-  if (marker == "'QUILLO+") run.VerbatimMode = -1;
-  if (marker == "'QUILLO-") run.VerbatimMode = 0;
+  std::string_view marker = TrimmedView(line);
+  if (EqualsFolded(marker, "'QUILLO+")) run.VerbatimMode = -1;
+  if (EqualsFolded(marker, "'QUILLO-")) run.VerbatimMode = 0;
   if (run.VerbatimMode == -1) {
     PassThrough(p, line);
   } else {
@@ -283,12 +283,15 @@ PassResult RunPass2(Run& run, LineReader& source, LineWriter& work) {
     CountLine(run, line);
     if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
     run.ShowStatus();
-    if (joiner.Join(&line)) FormatLine(pass, std::move(line));
+    if (joiner.Join(&line)) FormatLine(pass, line);
     if (!work.Ok()) return PassResult::Failed(work.Error());
   }
   if (!source.Error().empty()) return PassResult::Failed(source.Error());
   // A last line that still waits for its continuation is written as it stands.
-  if (!joiner.waiting.empty()) FormatLine(pass, std::string(TrimRight(joiner.waiting)));
+  if (!joiner.waiting.empty()) {
+    std::string last(TrimRight(joiner.waiting));
+    FormatLine(pass, last);
+  }
   EndPass(run);
   if (!work.Ok()) return PassResult::Failed(work.Error());
   return PassResult::Done();
