@@ -299,10 +299,12 @@ bool MayPrint(std::string_view code) {
 
 // Where the walk over a line stands. The segment is the code since the last literal;
 // it is transformed when the next literal starts and written out when that one ends.
+// Segment and literal are parts of the line, known by where they start.
 struct Walk {
   std::string out;
-  std::string segment;
-  std::string literal;
+  size_t segment_start = 0;
+  std::string transformed;  // the segment before the open literal, transformed
+  size_t literal_start = 0;
   bool in_literal = false;
   StatementTracker statement;
   // The literal that ends `out` stands in a PRINT statement, after its PRINT.
@@ -317,35 +319,36 @@ std::string SpaceOperators(std::string_view line) {
   // there is no literal.
   const bool may_print = Contains(line, '"') && MayPrint(CodeMask(line));
   Walk w;
+  w.out.reserve(line.size());
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
     bool ends_segment = c == '"' || i + 1 == line.size();
     if (ends_segment && w.in_literal) {
-      w.out += w.segment;
-      w.out += w.literal;
+      w.out += w.transformed;
+      w.out += line.substr(w.literal_start, i - w.literal_start);
       w.out += c;
-      w.segment.clear();
-      w.literal.clear();
+      w.transformed.clear();
       w.in_literal = false;
+      w.segment_start = i + 1;
     } else if (ends_segment) {
       // The line's last character opens a "literal" too, so it is copied unchanged.
       Separators separators;
       separators.after_literal =
           may_print && w.literal_in_print && !w.out.empty() && w.out.back() == '"';
       separators.before_literal = may_print && c == '"' && w.statement.past_print;
-      w.segment = TransformSegment(w.segment, c, separators);
+      w.transformed =
+          TransformSegment(line.substr(w.segment_start, i - w.segment_start), c, separators);
       w.literal_in_print = w.statement.past_print;
-      w.literal.assign(1, c);
+      w.literal_start = i;
       w.in_literal = true;
-    } else if (w.in_literal) {
-      w.literal += c;
-    } else {
-      w.segment += c;
+    } else if (!w.in_literal) {
       Follow(w.statement, line, i);
     }
   }
-  w.out += w.segment;
-  w.out += w.literal;
+  if (w.in_literal) {
+    w.out += w.transformed;
+    w.out += line.substr(w.literal_start);
+  }
   return SpaceBeforeElse(std::move(w.out));
 }
 
