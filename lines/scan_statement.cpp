@@ -15,6 +15,9 @@ namespace {
 
 // Characters that separate words; "(" is kept as the "()" of the word before it.
 constexpr CharSet kOperators("-=+\\/><*^(),;:");
+// What ends a run of word characters outside literals: an operator, a blank, a quote
+// or the apostrophe of the remark.
+constexpr CharSet kWordEnds("-=+\\/><*^(),;: \"'");
 // A word directly followed by one of these is computed with or assigned to.
 constexpr std::string_view kOperandMarks = "=+-\\*^";
 constexpr CharSet kOperandMarkSet(kOperandMarks);
@@ -64,15 +67,16 @@ Words SplitWords(std::string_view t) {
   words.text.reserve(t.size());
   bool in_string = false;
   bool open = false;
-  auto put = [&](char c, size_t source) {
+  // Characters of t that end at `end` (exclusive) join the open word.
+  auto put = [&](std::string_view chars, size_t end) {
     if (!open) {
       if (!words.list.empty()) words.text += ' ';
       words.list.push_back({words.text.size(), 0, 0, 0});
       open = true;
     }
-    words.text += c;
-    words.list.back().size++;
-    words.list.back().next = source + 1;
+    words.text += chars;
+    words.list.back().size += chars.size();
+    words.list.back().next = end;
     words.trailing_blank = false;
   };
   auto blank = [&] {
@@ -90,13 +94,14 @@ Words SplitWords(std::string_view t) {
     } else if (c == ' ') {
       blank();
     } else if (kOperators.Has(c)) {
-      if (c == '(') {
-        put('(', i);
-        put(')', i);
-      }
+      if (c == '(') put("()", i + 1);
       blank();
     } else {
-      put(c, i);
+      // The run of word characters, taken whole.
+      size_t end = i + 1;
+      while (end < t.size() && !kWordEnds.Has(t[end])) ++end;
+      put(t.substr(i, end - i), end);
+      i = end - 1;
     }
   }
   return words;
