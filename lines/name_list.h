@@ -3,10 +3,12 @@
 // that a membership test never scans the text.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace quillo {
 
@@ -19,10 +21,36 @@ struct TextHash {
 // A set of texts that a view can be looked up in without making a text of it.
 using NameSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
+// A set of names for lists that grow with the program (labels, variables): the names
+// stand one after the other in one buffer, and a table of name numbers, at most half
+// full, is probed from each name's hash. A name costs about a quarter of what it
+// costs in a NameSet, and a look-up touches the table, one start and the name.
+class NameIndex {
+ public:
+  bool Holds(std::string_view name) const;
+  // Adds the name; false when it was there already.
+  bool Insert(std::string_view name);
+  void Clear();
+  bool Empty() const { return starts_.empty(); }
+  size_t Size() const { return starts_.size(); }
+
+ private:
+  static constexpr uint32_t kEmpty = 0;  // a slot holds 1 + the name's number
+
+  std::string_view Name(size_t number) const;
+  // The slot that holds the name, or the empty slot where it would go.
+  size_t SlotOf(std::string_view name) const;
+  void Grow();
+
+  std::string names_;
+  std::vector<size_t> starts_;   // where each name starts in names_; it ends where the next starts
+  std::vector<uint32_t> slots_;  // a power of two of them, or none
+};
+
 class NameList {
  public:
   const std::string& Text() const { return text_; }
-  bool Empty() const { return index_.empty(); }
+  bool Empty() const { return index_.Empty(); }
 
   // The entry is in the list, exactly as written (callers fold case first where the
   // list holds upper-case names).
@@ -38,7 +66,7 @@ class NameList {
 
  private:
   std::string text_;
-  NameSet index_;
+  NameIndex index_;
 };
 
 }  // namespace quillo

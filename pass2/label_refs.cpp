@@ -42,18 +42,18 @@ LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_cas
   TokenCursor labels(label_names.Text());
   while (!labels.Empty()) {
     std::string_view label = labels.Next(" ");
-    if (IsLineNumber(label)) refs.numbers.insert(std::string(label));
+    if (IsLineNumber(label)) refs.numbers.Insert(label);
   }
   return refs;
 }
 
 bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
-  return IsLineNumber(number) && refs.numbers.count(std::string(number)) != 0 &&
+  return IsLineNumber(number) && refs.numbers.Holds(number) &&
          LeadingValue(number) != 0;
 }
 
 int RewriteReferences(std::string* statement, const LabelRefs& refs) {
-  if (refs.numbers.empty()) return 0;
+  if (refs.numbers.Empty()) return 0;
   const std::string mask = UpperMask(*statement, true);
   std::vector<size_t> targets;  // where a prefix goes
   bool in_data = false;

@@ -11,6 +11,7 @@
 
 #include "driver/run.h"
 #include "lines/line_helpers.h"
+#include "lines/name_list.h"
 
 namespace quillo {
 
@@ -20,7 +21,7 @@ class LineWriter;
 struct LabelRefs {
   // The labels made of digits (with a decimal point at most): the line numbers that
   // references may name.
-  std::unordered_set<std::string> numbers;
+  NameIndex numbers;
   // "Lab" in the label case.
   std::string prefix;
 };
