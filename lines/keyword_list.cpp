@@ -69,23 +69,23 @@ KeywordList::KeywordList() : text_(JoinPieces()) {
     std::string entry = text_.substr(pos, end - pos);
     ++entry_count_;
     longest_ = std::max(longest_, entry.size());
-    stripped_.insert(RemoveChars(entry, "()#"));
-    entries_.insert(std::move(entry));
+    stripped_.Insert(RemoveChars(entry, "()#"));
+    entries_.Insert(entry);
     pos = end + 1;
   }
 }
 
 // A word no longer than the longest entry is folded into a small buffer: no text is
 // made for a look-up.
-bool KeywordList::HoldsFolded(const NameSet& set, std::string_view word,
+bool KeywordList::HoldsFolded(const NameIndex& set, std::string_view word,
                               std::string_view ending) const {
   size_t size = word.size() + ending.size();
   if (size > longest_) return false;
-  if (size > kFoldBuffer) return set.contains(UpperCase(word) + std::string(ending));
+  if (size > kFoldBuffer) return set.Holds(UpperCase(word) + std::string(ending));
   std::array<char, kFoldBuffer> folded;
   for (size_t k = 0; k < word.size(); ++k) folded[k] = UpperChar(word[k]);
   std::copy(ending.begin(), ending.end(), folded.begin() + static_cast<long>(word.size()));
-  return set.contains(std::string_view(folded.data(), size));
+  return set.Holds(std::string_view(folded.data(), size));
 }
 
 bool KeywordList::Holds(std::string_view word) const {

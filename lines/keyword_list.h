@@ -29,13 +29,13 @@ class KeywordList {
 
  private:
   // True when the folded word is in `set`; a word longer than every entry never is.
-  bool HoldsFolded(const NameSet& set, std::string_view word, std::string_view ending = {}) const;
+  bool HoldsFolded(const NameIndex& set, std::string_view word, std::string_view ending = {}) const;
 
   std::string text_;
   int entry_count_ = 0;
   size_t longest_ = 0;  // the length of the longest entry
-  NameSet entries_;
-  NameSet stripped_;
+  NameIndex entries_;
+  NameIndex stripped_;
 };
 
 // The one keyword list of the program, built on first use.
