@@ -66,11 +66,12 @@ class ExponentWatch {
 // earlier one is gone for the later ones, so in «=<=» the "<=" wins over the "=<".
 constexpr std::string_view kComparisons[] = {"<>", "><", ">=", "<=", "=>", "=<"};
 
-// Blanks around every comparison pair of a finished code segment, with the same
-// outcome as replacing each pair everywhere, one pair after the other.
-std::string SpaceComparisons(const std::string& segment) {
+// Blanks around every comparison pair of a finished code segment, in place, with the
+// same outcome as replacing each pair everywhere, one pair after the other.
+void SpaceComparisons(std::string* spaced) {
   // Every pair holds a "<" or a ">".
-  if (segment.find_first_of("<>") == std::string::npos) return segment;
+  if (spaced->find_first_of("<>") == std::string::npos) return;
+  const std::string segment = std::move(*spaced);
   constexpr char kFirst = 1, kSecond = 2;
   std::string taken(segment.size(), '\0');
   for (std::string_view pair : kComparisons) {
@@ -84,7 +85,8 @@ std::string SpaceComparisons(const std::string& segment) {
       }
     }
   }
-  std::string out;
+  std::string& out = *spaced;
+  out.clear();
   out.reserve(segment.size());
   for (size_t i = 0; i < segment.size(); ++i) {
     if (taken[i] == kFirst) {
@@ -96,28 +98,29 @@ std::string SpaceComparisons(const std::string& segment) {
       out += segment[i];
     }
   }
-  return out;
 }
 
 // The walk over one line: `segment` collects the code since the last string literal,
-// `literal` the literal being read, `result` what is finished.
+// the literal being read is the part of the line from `literal_start`, `result` is
+// what is finished.
 struct Expansion {
+  std::string_view line;
   std::string result;
   std::string segment;
-  std::string literal;
+  size_t literal_start = 0;
   char last_solid = '\0';  // last character of the segment that is no blank or TAB
   bool in_string = false;
 
-  void OpenLiteral() {
+  void OpenLiteral(size_t at) {
     in_string = true;
-    segment = SpaceComparisons(segment);
+    literal_start = at;
+    SpaceComparisons(&segment);
   }
 
-  void CloseLiteral() {
+  void CloseLiteral(size_t at) {
     result += segment;
-    result += literal;
+    result += line.substr(literal_start, at - literal_start);
     segment.clear();
-    literal.clear();
     last_solid = '\0';
     in_string = false;
   }
@@ -191,6 +194,8 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
 std::string ExpandOperators(std::string_view line) {
   if (StartsWith(line, "'") || IsDataStatement(line)) return std::string(line);
   Expansion walk;
+  walk.line = line;
+  walk.result.reserve(line.size() + line.size() / 2);
   ExponentWatch exponent;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
@@ -200,19 +205,18 @@ std::string ExpandOperators(std::string_view line) {
     // unchanged. A literal still open there keeps it: it is text, not code.
     if (c == '"' || last) {
       if (!walk.in_string) {
-        walk.OpenLiteral();
+        walk.OpenLiteral(i);
       } else if (c == '"') {
-        walk.CloseLiteral();
+        walk.CloseLiteral(i);
       }
     }
-    if (walk.in_string) {
-      walk.literal += c;
-      continue;
-    }
+    if (walk.in_string) continue;
     // The closing quote of a literal comes here: it begins the next code segment.
     walk.AppendCode(c, last ? '\0' : line[i + 1], sign);
   }
-  return walk.result + walk.segment + walk.literal;
+  walk.result += walk.segment;
+  if (walk.in_string) walk.result += line.substr(walk.literal_start);
+  return std::move(walk.result);
 }
 
 LongLineCursor::LongLineCursor(std::string_view text) : text_(TrimBlanks(text)) {
