@@ -294,7 +294,7 @@ std::string CollectNames(std::string_view t, const Words& words) {
     const bool last = StartsWith(c, "DATA");
     // A "(" that stood alone leaves its ")" as the word.
     if (StartsWith(c, "(")) c.erase(0, 1);
-    size_t next = i < words.list.size() ? words.list[i].next : t.size();
+    size_t next = words.list[i].next;
     if (IsJumpTarget(c, branch, next, operands)) c += ':';
     branch = BranchOf(c);
     if (lone_label) c += ':';
