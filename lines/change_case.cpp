@@ -18,7 +18,10 @@ bool HasAsciiLetter(std::string_view s) {
 std::string Capitalised(std::string_view text) {
   size_t first = 0;
   while (first < text.size() && !IsLetter(text.substr(first, 1))) ++first;
-  return UpperCase(text.substr(0, first + 1)) + LowerCase(text.substr(first + 1));
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = i <= first ? UpperChar(out[i]) : LowerChar(out[i]);
+  return out;
 }
 
 }  // namespace

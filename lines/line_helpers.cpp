@@ -184,7 +184,7 @@ std::string_view TokenCursor::Next(std::string_view delimiters) {
   std::string_view view(text_);
   while (pos_ < view.size() && delimiter.Has(view[pos_])) ++pos_;
   size_t start = pos_;
-  if (view.substr(start, 4) == "DATA") {
+  if (start < view.size() && view[start] == 'D' && view.substr(start, 4) == "DATA") {
     pos_ = view.size();
     return view.substr(start);
   }
