@@ -121,6 +121,8 @@ int Formatter::RunPasses() {
   holds_work_files_ = true;
   PassResult result =
       RunFormattingPasses(run_, *p_.fs, {run_.state.SourceName, kWorkFile, kFormattedFile});
+  // A stop asked for after the last line a pass looked at still leaves the source as it was.
+  if (result.end == PassEnd::kDone && PendingStopSignal() != 0) result = PassResult::Escaped();
   if (result.end != PassEnd::kDone) return Stopped(result);
   p_.fs->Remove(kWorkFile);
   return PutInPlace();
