@@ -64,7 +64,8 @@ void CollectKeptTexts(const std::string& raw, int tab_width, std::vector<std::st
   if (remark != std::string::npos) {
     size_t body = remark + (line[remark] == '\'' ? 1 : 3);
     std::string text(TrimRight(line.substr(body)));
-    if (!text.empty()) kept->push_back(text);
+    // A remark that is a metacommand is cased as a whole, like the lines above.
+    if (!text.empty() && !StartsWith(TrimBlanks(text), "$")) kept->push_back(text);
   }
 }
 
