@@ -159,6 +159,18 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   Run& run = pass.run;
   Remark remark;
   std::string code = SplitRemark(line, &remark);
+  // A REM that pass 2 did not turn into "'" («REM.», a REM at the end of the line)
+  // starts a remark all the same: its text is kept as written.
+  size_t rem = FindRemarkStart(code);
+  if (rem != std::string::npos) {
+    std::string text = code.substr(rem);
+    // The blanks SplitRemark trimmed off before an apostrophe remark go back in.
+    if (!remark.text.empty())
+      text += std::string(static_cast<size_t>(remark.column) - code.size(), ' ') + remark.text;
+    remark.text = text;
+    remark.column = static_cast<int>(rem);
+    code.resize(rem);
+  }
   std::string out_line = code + std::string(kOutLinePadding, ' ');
   if (Contains(UpperCase(out_line), "OPEN ")) {
     run.status.OpenFilesFound += 1;
