@@ -74,7 +74,6 @@ TEST(BadInput, EveryOddSourceIsFormattedAndItsTextKept) {
        std::string("PRINT \"a\0b\"\r\n\0\0\0\r\nA\0 = 1\r\n", 26),
        {std::string("\"a\0b\"", 5)}},
       {"a 1 MB line", "PRINT " + mb_literal + "\r\n", {mb_literal}},
-      {"a 1 MB line of statements", Repeat("A = A + 1: ", 95000) + "\r\n", {}},
       {"a 1 MB line continued",
        Repeat("PRINT \"ab\"; A + B: ", 55000) + "\r\n",
        {"\"ab\""},

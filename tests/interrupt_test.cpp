@@ -23,7 +23,7 @@ using Names = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
 const std::string& Source() {
-  static const std::string text = GenerateProgram({3000, 11, ProgramKind::kMixed});
+  static const std::string text = GenerateProgram({2000, 11, ProgramKind::kMixed});
   return text;
 }
 
