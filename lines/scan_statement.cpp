@@ -127,30 +127,44 @@ bool OpensWithLabel(std::string_view t) {
   return end < t.size() && t[end] == ':' && !Keywords().HoldsAnyForm(t.substr(0, end));
 }
 
-// The jump targets of «ON X GOTO 10,20,30» are marked wherever they stand as words, in
-// the list and elsewhere in the line. `t` is the statement, `words` its words.
-void MarkOnListTargets(std::string_view t, Words& words) {
-  std::string upper = UpperCase(t);
-  auto position = [&](std::string_view part) {
-    size_t hit = upper.find(part);
-    return hit == std::string::npos ? size_t{0} : hit + 1;
-  };
-  size_t list_at = position(" GOSUB ") + position(" GOTO ");
-  if (list_at == 0 || position("ON ") == 0) return;
-  size_t comma = t.find(',', list_at);
-  if (comma == std::string_view::npos) return;
-  size_t colon = std::min(t.find(':', list_at), t.size());
-  if (colon <= comma) return;
-  // " GOTO " is six characters: the list starts right after it, or with the blank that
-  // ends " GOSUB ".
-  size_t from = list_at + 5;
-  if (from >= colon) return;
-  std::unordered_set<std::string> targets;
+// Where the word `word` (upper case) next stands in `upper` at or after `from`, with no
+// name character before it; npos when it does not.
+size_t FindWordFrom(const std::string& upper, std::string_view word, size_t from) {
+  for (size_t hit = upper.find(word, from); hit != std::string::npos;
+       hit = upper.find(word, hit + 1))
+    if (hit == 0 || !IsNameChar(upper[hit - 1])) return hit;
+  return std::string::npos;
+}
+
+// The targets of the list that follows the ON at `on`: from its GOTO or GOSUB to the
+// next ":", when the list has a "," before that. Returns where the list ends.
+size_t CollectOnList(std::string_view t, const std::string& upper, size_t on,
+                     std::unordered_set<std::string>* targets) {
+  size_t go = std::min(upper.find(" GOTO ", on), upper.find(" GOSUB ", on));
+  if (go == std::string::npos) return t.size();
+  size_t from = go + (upper.compare(go, 6, " GOTO ") == 0 ? 6 : 7);
+  size_t colon = std::min(t.find(':', from), t.size());
+  size_t comma = t.find(',', from);
+  if (comma == std::string_view::npos || colon <= comma) return colon;
   TokenCursor items(TrimBlanks(t.substr(from, colon - from)));
   while (!items.Empty()) {
     std::string item = TrimBlanks(items.Next(","));
-    if (!item.empty() && !IsZeroNumber(item)) targets.insert(std::move(item));
+    if (!item.empty() && !IsZeroNumber(item)) targets->insert(std::move(item));
   }
+  return colon;
+}
+
+// The jump targets of «ON X GOTO 10,20,30» are marked wherever they stand as words, in
+// the list and elsewhere in the line. Each ON takes the GOTO or GOSUB that follows it,
+// so a jump earlier in the line does not hide the list. `t` is the statement, `words`
+// its words.
+void MarkOnListTargets(std::string_view t, Words& words) {
+  std::string upper = UpperCase(t);
+  std::unordered_set<std::string> targets;
+  for (size_t on = FindWordFrom(upper, "ON ", 0); on != std::string::npos;
+       on = FindWordFrom(upper, "ON ", on + 1))
+    on = std::max(on, CollectOnList(t, upper, on, &targets));
+  if (targets.empty()) return;
   // The first word has no blank in front of it.
   for (size_t i = 1; i < words.list.size(); ++i)
     if (words.BlankAfter(i) && targets.count(std::string(words.At(i))) != 0) ++words.list[i].colons;

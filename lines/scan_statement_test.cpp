@@ -121,6 +121,9 @@ TEST(ScanStatement, MarksEveryOccurrenceOfAnOnListTarget) {
       {"ON X GOTO 100,200,300", "X 100: 200: 300:"},
       {"ON N GOSUB 10, 20: PRINT 20", "N 10: 20: 20:"},
       {"ON N GOSUB 10,20:PRINT 20", "N 10: 20: 20:"},
+      // Each ON takes its own GOTO: an earlier jump in the line hides no list item.
+      {"GOTO Done:ON X GOTO 100,200", "Done: X 100: 200:"},
+      {"ON A GOTO 1,2:ON B GOSUB 3,4", "A 1: 2: B 3: 4:"},
       {"ON X GOTO A,B:PRINT B", "X A: B: B:"},
       {"ON X GOSUB 10,0", "X 10:"},
       {"ON X GOTO 10,10", "X 10: 10:"},

@@ -19,6 +19,15 @@ bool RemAt(std::string_view line, size_t i) {
   return i + 3 == line.size() || !IsNameChar(line[i + 3]);
 }
 
+// A THEN or ELSE word at `i`, after which a statement starts.
+bool ClauseWordAt(std::string_view line, size_t i) {
+  if (i > 0 && IsNameChar(line[i - 1])) return false;
+  if (i + 4 > line.size()) return false;
+  std::string word = UpperCase(line.substr(i, 4));
+  if (word != "THEN" && word != "ELSE") return false;
+  return i + 4 == line.size() || !IsNameChar(line[i + 4]);
+}
+
 // Where the statement that starts at `i` has its first word: blanks, then (at the
 // start of a line) a line number or a label are passed over.
 size_t FirstWordAt(std::string_view line, size_t i, bool line_start) {
@@ -79,6 +88,8 @@ size_t FindRemarkStart(std::string_view line) {
       return i;
     } else if (c == ':' && depth == 0) {
       rem_check = FirstWordAt(line, i + 1, false);
+    } else if (depth == 0 && ClauseWordAt(line, i)) {
+      rem_check = FirstWordAt(line, i + 4, false);
     }
   }
   return std::string_view::npos;

@@ -14,7 +14,8 @@ std::string ExpandTabs(std::string_view line, int width);
 
 // Index of the first character of the line's remark: an apostrophe outside string
 // literals and parentheses, or a REM that starts a statement (at the start of the line,
-// after a line number or a label, or after ":") and that no name character follows.
+// after a line number or a label, after ":", THEN or ELSE) and that no name character
+// follows.
 // npos when the line has no remark.
 size_t FindRemarkStart(std::string_view line);
 

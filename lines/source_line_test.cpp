@@ -28,6 +28,9 @@ TEST(FindRemarkStart, FindsApostrophesAndStatementRems) {
       {"PRINT \"it's\"", std::string::npos},
       {"X = (a') + 1", std::string::npos},
       {"PRINT REM", std::string::npos},  // REM does not start this statement
+      {"IF A THEN REM x", 10},
+      {"IF A THEN B ELSE rem x", 17},
+      {"IF ATHEN REM x", std::string::npos},
       {"'*** REM this block", 0},
       {"REM REM PLAY", 0},
   };

@@ -1,12 +1,296 @@
 #include "pass2/pass2.h"
 
+#include <algorithm>
+
+#include "lines/change_case.h"
+#include "lines/keyword_list.h"
+#include "lines/labels.h"
+#include "lines/line_helpers.h"
+#include "lines/source_line.h"
+#include "lines/space_operators.h"
+#include "lines/text.h"
+#include "pass2/block_level.h"
+#include "pass2/if_lines.h"
+#include "pass2/label_refs.h"
+#include "pass2/words.h"
 #include "platform/file_system.h"
 
 namespace quillo {
 
-PassResult RunPass2(Run&, LineReader& source, LineWriter& work) {
+namespace {
+
+constexpr const char* kPassLabel = "2nd";
+constexpr const char* kComment = "Tabulating, Fixing Errors and Checking Labels    ";
+
+// The state of the pass besides what the run holds.
+struct Pass2 {
+  Pass2(Run& r, LineWriter& w)
+      : run(r),
+        work(w),
+        blocks(StartBlocks(r)),
+        refs(BuildLabelRefs(r.LabelNames, r.settings.LabelCase)),
+        goto_text(ChangeCase("GOTO ", r.settings.KeywordCase)) {
+    if_rules.goto_text = goto_text;
+    if_rules.is_jump_target = [this](std::string_view word, bool alone) {
+      return IsJumpTarget(word, alone);
+    };
+  }
+  Pass2(const Pass2&) = delete;  // the IF rules point back at it
+
+  // A bare word after THEN or ELSE: a referred line number, or a label that stands
+  // alone in its clause and is neither a keyword nor a routine (those are calls).
+  bool IsJumpTarget(std::string_view word, bool alone) const {
+    if (IsLineNumber(word)) return IsReferredNumber(refs, word);
+    if (!alone || !IsName(word) || Keywords().HoldsAnyForm(word)) return false;
+    return !IsRoutineName(blocks, word) && run.LabelNames.Holds(UpperCase(word));
+  }
+
+  Run& run;
+  LineWriter& work;
+  BlockState blocks;
+  const LabelRefs refs;
+  const std::string goto_text;
+  IfLineRules if_rules;
+  Remark remark;  // the remark of the line, until it is written
+  bool skip_next_blank = false;
+  bool then_remark = false;  // the line's THEN held nothing but a REM
+};
+
+void Write(Pass2& p, std::string_view line) {
+  p.work.WriteLine(line);
+  p.run.status.NewLineNumber += 1;
+  p.run.ShowStatus();
+}
+
+// A label line stands at LabelIndent blanks; the first one written at depth 0 puts all
+// code below it one level in.
+void WriteLabelLine(Pass2& p, std::string_view prefix, std::string_view name) {
+  Run& run = p.run;
+  std::string line(static_cast<size_t>(std::max(0, run.settings.LabelIndent)), ' ');
+  line += prefix;
+  line += ChangeCase(name, run.settings.LabelCase);
+  line += ':';
+  Write(p, line);
+  run.status.LabelsChanged += 1;
+  if (run.BlockLevel == 0) run.BlockLevel = run.MinBlockLevel = 1;
+}
+
+// CASE, ELSE and ELSEIF stand one blank further out when IndentElseCase is on.
+bool StandsOut(std::string_view statement, bool if_line) {
+  std::string first = FirstWord(statement);
+  return first == "CASE" || (if_line && (first == "ELSE" || first == "ELSEIF"));
+}
+
+void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
+  Run& run = p.run;
+  std::string statement = TrimBlanks(text);
+  IndentBefore(run, p.blocks, statement);
+  if (run.settings.IndentElseCase != 0 && StandsOut(statement, if_line))
+    statement.insert(0, 1, ' ');
+  WriteStatement(run, p.work, p.refs, &p.remark, &statement);
+  run.status.NewLineNumber += 1;
+  run.ShowStatus();
+  IndentAfter(run, statement);
+}
+
+// REM turns into "'" where it starts a statement; the line's first remark ends the
+// search, so «REM REM PLAY» gives «' REM PLAY». True when that REM was all a THEN
+// held: «IF A THEN REM x» is a one-line IF, while «IF A THEN ' x» would open a block.
+bool ConvertRem(std::string* line) {
+  size_t start = FindRemarkStart(*line);
+  if (start == std::string::npos || (*line)[start] == '\'') return false;
+  line->replace(start, 3, "'");
+  std::string before = UpperCase(TrimRight(std::string_view(*line).substr(0, start)));
+  return EndsWith(before, "THEN") && (before.size() == 4 || !IsNameChar(before[before.size() - 5]));
+}
+
+void PassThrough(Pass2& p, const std::string& line) {
+  Run& run = p.run;
+  // The remark of a pass-through line never opens or closes a block.
+  std::string_view code = std::string_view(line).substr(0, FindRemarkStart(line));
+  IndentBefore(run, p.blocks, code);
+  Write(p, line);
+  if (IsLabelDefinition(TrimBlanks(line)) && run.BlockLevel == 0)
+    run.BlockLevel = run.MinBlockLevel = 1;
+  IndentAfter(run, code);
+}
+
+// A line with nothing but a remark, or nothing at all.
+void EmptyCode(Pass2& p) {
+  if (p.skip_next_blank) {
+    // A blank line after a removed remark is dropped; a remark is written at its column.
+    p.skip_next_blank = false;
+    return;
+  }
+  if (p.remark.text.empty()) {
+    Write(p, "");
+    return;
+  }
+  int mode = p.run.settings.RemarkMode;
+  if (mode == 0) p.remark.column = 0;
+  if (mode < 0) p.skip_next_blank = true;
+}
+
+// A remark that has no statement to stand behind gets a line of its own.
+void RemarkAlone(Pass2& p) {
+  if (p.run.settings.RemarkMode == 0) p.remark.column = 0;
+}
+
+// The number at the head of the text and the ":" or blanks after it; nothing more.
+std::string CutNumber(const std::string& text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
+  if (i == 0) {
+    while (i < text.size() && text[i] != ' ' && text[i] != ':') ++i;
+  }
+  i = text.find_first_not_of(' ', i);
+  if (i != std::string::npos && text[i] == ':') i = text.find_first_not_of(' ', i + 1);
+  return i == std::string::npos ? std::string() : text.substr(i);
+}
+
+// A line number at the head of the code: its label line when something refers to it,
+// and the code without it.
+std::string TakeLineNumber(Pass2& p, std::string code) {
+  double value = LeadingValue(code);
+  std::string tag = NumberText(value) + " ";
+  if (tag == " 0 " && code[0] != '0') return code;
+  std::string prefix;
+  if (LeadingValue(tag) > 0 || tag == " 0 ") {
+    // «20 AS B$» (a FIELD list) starts with a number that is no line number. Only the
+    // head is looked at: «100 DIM A(5) AS STRING: GOSUB 100» is line 100.
+    if (!Contains(Left(CodeMask(code + " "), 8), " AS ")) {
+      prefix = p.refs.prefix;
+      code = CutNumber(code);
+    }
+  }
+  std::string number = TrimBlanks(tag);
+  if (p.run.LabelNames.Holds(UpperCase(number))) WriteLabelLine(p, prefix, number);
+  if (!code.empty() && LeadingValue(code) != 0) code = CutNumber(code);
+  return code;
+}
+
+// The words that, alone before a ":", are the statement that opens or closes a block.
+bool IsBlockWord(std::string_view word) {
+  for (std::string_view w :
+       {"DO", "LOOP", "WHILE", "WEND", "FOR", "NEXT", "SELECT", "CASE", "ELSE", "END"})
+    if (word == w) return true;
+  return false;
+}
+
+// «Name:» alone on its line is a label line, whether or not anything jumps to it; a
+// block word with a colon is the statement itself.
+bool IsLoneLabel(std::string_view code) {
+  if (!IsLabelDefinition(code)) return false;
+  std::string_view name = code.substr(0, code.size() - 1);
+  return IsName(name) && !IsBlockWord(UpperCase(name));
+}
+
+// «NewGame: LIVES = 3» keeps its label: a label line, then the statements.
+std::string TakeLeadingLabel(Pass2& p, std::string code) {
+  size_t i = 0;
+  while (i < code.size() && IsNameChar(code[i])) ++i;
+  if (i == 0 || i >= code.size() || code[i] != ':') return code;
+  std::string name = code.substr(0, i);
+  if (!IsName(name) || Keywords().HoldsAnyForm(name)) return code;
+  WriteLabelLine(p, "", name);
+  return TrimBlanks(std::string_view(code).substr(i + 1));
+}
+
+// «PRINT X:» loses its lone colon.
+std::string DropTrailingColon(std::string code) {
+  if (EndsWith(code, ":") && CountOf(CodeMask(code), ':') == 1) {
+    code.pop_back();
+    code = TrimRight(code);
+  }
+  return code;
+}
+
+void EmitStatements(Pass2& p, const std::string& code) {
+  if (!Contains(CodeMask(code), ':')) {
+    EmitStatement(p, code, false);
+    return;
+  }
+  TokenCursor statements(code);
+  while (!statements.Empty()) EmitStatement(p, statements.Next(":"), false);
+}
+
+void FormatCode(Pass2& p, const std::string& line) {
+  p.remark = Remark();
+  std::string code = TrimBlanks(SpaceOperators(SplitRemark(line, &p.remark)));
+  p.run.ShowStatus();
+  if (code.empty()) {
+    EmptyCode(p);
+    return;
+  }
+  p.skip_next_blank = false;
+  code = TakeLineNumber(p, std::move(code));
+  if (IsLoneLabel(code)) {
+    WriteLabelLine(p, "", std::string_view(code).substr(0, code.size() - 1));
+    RemarkAlone(p);
+    return;
+  }
+  code = TakeLeadingLabel(p, std::move(code));
+  if (code.empty() && !p.remark.text.empty()) {
+    RemarkAlone(p);
+    return;
+  }
+  code = DropTrailingColon(std::move(code));
+  if (IsIfLine(code)) {
+    for (const std::string& statement : IfLineStatements(code, p.if_rules, p.then_remark))
+      EmitStatement(p, statement, true);
+    return;
+  }
+  EmitStatements(p, code);
+}
+
+void EndOfLine(Pass2& p) {
+  if (!p.remark.text.empty()) {
+    std::string line(static_cast<size_t>(std::max(0, p.remark.column)), ' ');
+    line += p.remark.text;
+    p.remark = Remark();
+    Write(p, line);
+    p.run.status.RemarksProcessed += 1;
+  }
+  p.run.ShowStatus();
+}
+
+void FormatLine(Pass2& p, std::string line) {
+  Run& run = p.run;
+  p.then_remark = ConvertRem(&line);
+  std::string marker = UpperCase(TrimBlanks(line));
+  if (marker == "'QUILLO+") run.VerbatimMode = -1;
+  if (marker == "'QUILLO-") run.VerbatimMode = 0;
+  if (run.VerbatimMode == -1) {
+    PassThrough(p, line);
+  } else {
+    FormatCode(p, line);
+  }
+  EndOfLine(p);
+}
+
+}  // namespace
+
+PassResult RunPass2(Run& run, LineReader& source, LineWriter& work) {
+  BeginPass(run, kPassLabel, kComment, static_cast<long long>(source.Size()));
+  run.status.LabelsChanged = 0;
+  run.status.NewLineNumber = 0;
+  Pass2 pass(run, work);
+  LineJoiner joiner;
   std::string line;
-  while (source.ReadLine(&line)) work.WriteLine(line);
+  while (source.ReadLine(&line)) {
+    if (run.EscPressed()) return PassResult::Escaped();
+    CountLine(run, line);
+    line = ExpandTabs(line, run.settings.HardTabWidth);
+    run.ShowStatus();
+    if (joiner.Join(&line)) FormatLine(pass, std::move(line));
+    if (!work.Ok()) return PassResult::Failed(work.Error());
+  }
+  if (!source.Error().empty()) return PassResult::Failed(source.Error());
+  // A last line that still waits for its continuation is written as it stands.
+  if (!joiner.waiting.empty()) FormatLine(pass, std::string(TrimRight(joiner.waiting)));
+  EndPass(run);
+  if (!work.Ok()) return PassResult::Failed(work.Error());
   return PassResult::Done();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lines/change_case.h"
+#include "lines/keyword_list.h"
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
 #include "lines/scan_statement.h"
@@ -62,7 +63,16 @@ std::string WithRemark(std::string code, const Remark& remark) {
 }
 
 bool IsMetacommand(std::string_view trimmed) {
-  return StartsWith(trimmed, "$") || StartsWith(trimmed, "'$");
+  if (StartsWith(trimmed, "$")) return true;
+  // «REM $INCLUDE» comes from pass 2 as «' $INCLUDE»: a metacommand all the same, which
+  // removing remarks must not take away.
+  if (StartsWith(trimmed, "'$")) return true;
+  if (!StartsWith(trimmed, "'")) return false;
+  trimmed.remove_prefix(1);
+  while (!trimmed.empty() && (trimmed[0] == ' ' || trimmed[0] == '\t')) trimmed.remove_prefix(1);
+  size_t end = 1;
+  while (end < trimmed.size() && IsAsciiLetter(trimmed[end])) ++end;
+  return StartsWith(trimmed, "$") && Keywords().Holds(trimmed.substr(0, end));
 }
 
 // A DEFINT-style statement: DEF and three letters, then a blank.

@@ -101,10 +101,16 @@ TEST_F(Pass3Test, SwitchesTheSuffixOnAndOff) {
 }
 
 TEST_F(Pass3Test, CasesMetacommandLinesWhole) {
-  EXPECT_EQ(Format({"'$include: 'lib.bas'", "  $dynamic  ", "' $include: 'x'"}),
-            (Lines{"'$INCLUDE: 'LIB.BAS'", "  $DYNAMIC", "' $include: 'x'"}));
+  // «' $include», as pass 2 writes «REM $include», is one too; «' $5» is a remark.
+  EXPECT_EQ(Format({"'$include: 'lib.bas'", "  $dynamic  ", "' $include: 'x'", "' $5 prize"}),
+            (Lines{"'$INCLUDE: 'LIB.BAS'", "  $DYNAMIC", "' $INCLUDE: 'X'", "' $5 prize"}));
   settings().KeywordCase = "C";
   EXPECT_EQ(Format({"'$INCLUDE: 'lib.bas'"}), (Lines{"'$Include: 'lib.bas'"}));
+}
+
+TEST_F(Pass3Test, KeepsMetacommandsWhenRemarksAreRemoved) {
+  settings().RemarkMode = -1;
+  EXPECT_EQ(Format({"' $INCLUDE: 'lib.bi'", "' gone"}), (Lines{"' $INCLUDE: 'LIB.BI'"}));
 }
 
 TEST_F(Pass3Test, RemovesRemarks) {

@@ -1,0 +1,38 @@
+// Block structure: the depth at which pass 2 writes each statement. IndentBefore looks
+// at a statement before it is written and closes blocks (NEXT, LOOP, END IF, a new
+// CASE…); IndentAfter looks at it once written and opens blocks (FOR, DO, a THEN that
+// ends the statement…). Both change run.BlockLevel, which falls back to
+// run.MinBlockLevel when a close would take it below 0. On the way IndentBefore
+// records the names of SUBs, FUNCTIONs, DEF FN functions and CALLed routines in
+// SubFnNames, and the declared names of the statement (see declarations.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "driver/run.h"
+
+namespace quillo {
+
+// What the block bookkeeping carries from one statement to the next.
+struct BlockState {
+  // The next word names a routine (it followed SUB, FUNCTION, DEF FN or CALL).
+  bool CollectName = false;
+  // Between TYPE and END TYPE.
+  bool InTypeBlock = false;
+  // Every routine name of SubFnNames without "()" and type characters, so that a
+  // routine is known however it is written.
+  std::unordered_set<std::string> routine_stems;
+};
+
+// The state at the start of pass 2: the routines pass 1 found.
+BlockState StartBlocks(const Run& run);
+
+void IndentBefore(Run& run, BlockState& state, std::string_view text);
+void IndentAfter(Run& run, std::string_view text);
+
+// The word names a routine, with or without "()" and type characters.
+bool IsRoutineName(const BlockState& state, std::string_view word);
+
+}  // namespace quillo

@@ -1,0 +1,19 @@
+// The names a statement gives a type of its own, collected for pass 3: names declared
+// AS STRING go to StringVarList, and every name declared with AS (DIM, REDIM, COMMON,
+// SHARED, STATIC, the parameters of SUB, FUNCTION, DEF FN and DECLARE lines, the
+// fields of a TYPE block), every CONST name and every TYPE name go to DeclaredNames.
+// Names are recorded in upper case, without bounds or parentheses. IndentBefore calls
+// this for every statement (and every pass-through line) it sees.
+#pragma once
+
+#include <string_view>
+
+#include "driver/run.h"
+
+namespace quillo {
+
+// `in_type_block` is true between a TYPE line and its END TYPE, where every line
+// declares a field; the statements of `text` update it.
+void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text);
+
+}  // namespace quillo

@@ -1,0 +1,248 @@
+#include "pass2/if_lines.h"
+
+#include "lines/line_helpers.h"
+#include "lines/text.h"
+#include "pass2/words.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr size_t kNone = std::string::npos;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool OnlyBlanks(std::string_view s, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i)
+    if (!IsBlank(s[i])) return false;
+  return true;
+}
+
+size_t SkipBlanks(std::string_view s, size_t i) {
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return i;
+}
+
+// Past the blanks after THEN or ELSE, and past a ":" there: «THEN : PSET» would open a
+// block that nothing closes.
+size_t SkipColon(const IfText& t, size_t i) {
+  i = SkipBlanks(t.mask, i);
+  if (i < t.mask.size() && t.mask[i] == ':') i = SkipBlanks(t.mask, i + 1);
+  return i;
+}
+
+std::string Slice(const IfText& t, size_t from, size_t to) {
+  return std::string(TrimRight(std::string_view(t.text).substr(from, to - from)));
+}
+
+bool StartsWholePiece(std::string_view rest) {
+  return (!rest.empty() && rest[0] == '\'') || UpperCase(rest.substr(0, 4)) == "DATA";
+}
+
+// IF … THEN (or ELSEIF … THEN) up to the THEN marker `then`, the blank before THEN
+// written whatever stood there.
+void TakeHead(IfText& t, size_t pos, const IfMarker& then, bool else_if, Clause* c) {
+  std::string before = Slice(t, pos, then.pos);
+  c->text = before.empty() ? "" : before + " ";
+  c->text.append(t.text, then.pos, 4);
+  size_t rest = SkipColon(t, then.pos + 4);
+  // Simple: the rest holds no ":" and no further marker, and the head is no ELSEIF.
+  auto before_rest = [rest](size_t at) { return at == kNone || at < rest; };
+  if (!else_if && before_rest(t.last_colon) && before_rest(t.last_word_marker)) {
+    c->rest = TrimBlanks(std::string_view(t.text).substr(rest));
+    c->kind = c->rest.empty() ? ClauseKind::kIfHead : ClauseKind::kSimpleIf;
+    t.pos = t.text.size();
+  } else {
+    c->kind = else_if ? ClauseKind::kElseIfHead : ClauseKind::kIfHead;
+    t.pos = rest;
+  }
+}
+
+bool IsBareWord(std::string_view s) {
+  return !s.empty() && s.find_first_of(" \t:") == std::string_view::npos;
+}
+
+std::string WithGoto(std::string word, bool alone, const IfLineRules& rules) {
+  if (IsBareWord(word) && rules.is_jump_target && rules.is_jump_target(word, alone))
+    return rules.goto_text + word;
+  return word;
+}
+
+void AddStatements(const Clause& c, bool clause_start, const IfLineRules& rules,
+                   std::vector<std::string>* out) {
+  if (TrimBlanks(c.text).empty()) return;
+  size_t first = out->size();
+  if (Contains(CodeMask(c.text), ':')) {
+    TokenCursor statements(c.text);
+    while (!statements.Empty()) out->emplace_back(statements.Next(":"));
+  } else {
+    out->push_back(c.text);
+  }
+  if (!clause_start) return;
+  bool alone = out->size() == first + 1 && c.ends_clause;
+  (*out)[first] = WithGoto(TrimBlanks((*out)[first]), alone, rules);
+}
+
+}  // namespace
+
+IfText ScanIfText(std::string line) {
+  IfText t;
+  t.text = std::move(line);
+  t.mask = UpperMask(t.text, true);
+  const std::string& m = t.mask;
+  WordSpan previous;  // at the end: the last word
+  bool any = false;
+  ForEachWord(m, [&](WordSpan w) {
+    if (WordIs(m, w, "THEN")) {
+      t.markers.push_back({IfMarker::kThen, w.begin});
+      t.last_word_marker = w.begin;
+    } else if (WordIs(m, w, "ELSE")) {
+      bool case_else = any && WordIs(m, previous, "CASE") && OnlyBlanks(m, previous.end, w.begin);
+      if (!case_else) {
+        t.markers.push_back({IfMarker::kElse, w.begin});
+        t.last_word_marker = w.begin;
+      }
+    } else if (WordIs(m, w, "ELSEIF")) {
+      t.markers.push_back({IfMarker::kElseIf, w.begin});
+      t.last_word_marker = w.begin;
+    } else if (WordIs(m, w, "IF")) {
+      size_t j = w.begin;
+      while (j > 0 && IsBlank(m[j - 1])) --j;
+      if (j > 0 && m[j - 1] == ':') t.markers.push_back({IfMarker::kColonIf, j - 1});
+    }
+    previous = w;
+    any = true;
+  });
+  t.last_colon = m.rfind(':');
+  size_t last_char = m.find_last_not_of(" \t");
+  t.then_at_end =
+      any && WordIs(m, previous, "THEN") && last_char != kNone && previous.end == last_char + 1;
+  return t;
+}
+
+bool IsIfLine(std::string_view line) {
+  IfText t = ScanIfText(std::string(line));
+  for (const IfMarker& marker : t.markers)
+    if (marker.kind != IfMarker::kColonIf) return true;
+  return false;
+}
+
+std::string JoinElseIf(std::string_view line) {
+  const std::string mask = UpperMask(line, false);
+  std::string out;
+  size_t from = 0;
+  WordSpan previous;
+  bool after_else = false;
+  ForEachWord(mask, [&](WordSpan w) {
+    if (after_else && WordIs(mask, w, "IF") && w.begin > previous.end &&
+        OnlyBlanks(mask, previous.end, w.begin)) {
+      out.append(line, from, previous.begin - from);
+      out += "ELSEIF";
+      from = w.end;
+      after_else = false;
+      return;
+    }
+    previous = w;
+    after_else = WordIs(mask, w, "ELSE");
+  });
+  out.append(line, from, std::string_view::npos);
+  return out;
+}
+
+bool SplitIfClause(IfText& t, Clause* c) {
+  const size_t n = t.text.size();
+  const size_t pos = SkipBlanks(t.text, t.pos);
+  if (pos >= n) return false;
+  while (t.next_marker < t.markers.size() && t.markers[t.next_marker].pos < pos) ++t.next_marker;
+  *c = Clause();
+  if (StartsWholePiece(std::string_view(t.text).substr(pos)) || t.next_marker == t.markers.size()) {
+    c->text = Slice(t, pos, n);
+    t.pos = n;
+    return true;
+  }
+  const IfMarker& m = t.markers[t.next_marker];
+  const bool else_word = m.kind == IfMarker::kElse || m.kind == IfMarker::kElseIf;
+  if (m.kind == IfMarker::kColonIf) {
+    c->text = Slice(t, pos, m.pos);
+    c->ends_clause = false;
+    t.pos = m.pos + 1;
+  } else if (else_word && m.pos > pos) {
+    c->text = Slice(t, pos, m.pos);
+    t.pos = m.pos;
+  } else if (m.kind == IfMarker::kElse) {
+    c->kind = ClauseKind::kElse;
+    c->text = t.text.substr(m.pos, 4);
+    t.pos = SkipColon(t, m.pos + 4);
+  } else if (m.kind == IfMarker::kElseIf) {
+    size_t after = t.next_marker + 1;
+    if (after < t.markers.size() && t.markers[after].kind == IfMarker::kThen) {
+      TakeHead(t, pos, t.markers[after], true, c);
+    } else {
+      size_t end = after < t.markers.size() ? t.markers[after].pos : n;
+      c->kind = ClauseKind::kElseIfHead;
+      c->text = Slice(t, pos, end);
+      t.pos = end;
+    }
+  } else {
+    TakeHead(t, pos, m, false, c);
+  }
+  return true;
+}
+
+std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRules& rules,
+                                          bool then_remark) {
+  std::vector<std::string> out;
+  std::string trimmed = TrimBlanks(line);
+  if (StartsWholePiece(trimmed)) {
+    AddStatements(Clause{ClauseKind::kStatements, trimmed, "", true}, false, rules, &out);
+    return out;
+  }
+  IfText t = ScanIfText(JoinElseIf(trimmed));
+  // The IFs of this line whose blocks are open, innermost last; true once their ELSE
+  // has come, so that the next ELSE or ELSEIF belongs further out.
+  std::vector<bool> open;
+  auto close_completed = [&] {
+    while (!open.empty() && open.back()) {
+      out.push_back("END IF");
+      open.pop_back();
+    }
+  };
+  bool clause_start = false;  // the next piece follows THEN or ELSE
+  Clause c;
+  while (SplitIfClause(t, &c)) {
+    switch (c.kind) {
+      case ClauseKind::kIfHead:
+        out.push_back(c.text);
+        open.push_back(false);
+        clause_start = true;
+        break;
+      case ClauseKind::kElseIfHead:
+        close_completed();
+        out.push_back(c.text);
+        clause_start = true;
+        break;
+      case ClauseKind::kElse:
+        close_completed();
+        if (!open.empty()) open.back() = true;
+        out.push_back(c.text);
+        clause_start = true;
+        break;
+      case ClauseKind::kSimpleIf:
+        out.push_back(c.text + " " + WithGoto(c.rest, true, rules));
+        clause_start = false;
+        break;
+      case ClauseKind::kStatements:
+        if (TrimBlanks(c.text).empty()) break;
+        AddStatements(c, clause_start, rules, &out);
+        clause_start = false;
+        break;
+    }
+  }
+  // A line that ends with THEN leaves its blocks open: later lines close them.
+  if (!t.then_at_end || then_remark) out.insert(out.end(), open.size(), "END IF");
+  return out;
+}
+
+}  // namespace quillo

@@ -1,0 +1,143 @@
+#include "pass2/if_lines.h"
+
+#include <gtest/gtest.h>
+
+#include "lines/labels.h"
+
+namespace quillo {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Line numbers are jump targets; so is the label Finish where it stands alone.
+IfLineRules TestRules() {
+  IfLineRules rules;
+  rules.goto_text = "GOTO ";
+  rules.is_jump_target = [](std::string_view word, bool alone) {
+    return IsLineNumber(word) || (alone && word == "Finish");
+  };
+  return rules;
+}
+
+Lines Split(const char* line) {
+  return IfLineStatements(line, TestRules());
+}
+
+TEST(IfLineStatements, CutsSingleLineIfsIntoBlocks) {
+  struct Case {
+    const char* line;
+    Lines statements;
+  } cases[] = {
+      {"IF A THEN B", {"IF A THEN B"}},
+      {"IF A THEN", {"IF A THEN"}},
+      {"if a then", {"if a then"}},
+      {"IF A THEN B ELSE C", {"IF A THEN", "B", "ELSE", "C", "END IF"}},
+      {"IF A THEN B:C", {"IF A THEN", "B", "C", "END IF"}},
+      {"IF A THEN IF B THEN C", {"IF A THEN", "IF B THEN C", "END IF"}},
+      {"IF A THEN B ELSE IF C THEN D", {"IF A THEN", "B", "ELSEIF C THEN", "D", "END IF"}},
+      {"X=1:IF A THEN B", {"X=1", "IF A THEN B"}},
+      {"IF A THEN X=1:IF B THEN C", {"IF A THEN", "X=1", "IF B THEN C", "END IF"}},
+      {"ELSE", {"ELSE"}},
+      {"ELSE PRINT X", {"ELSE", "PRINT X"}},
+      {"ELSE IF A THEN", {"ELSEIF A THEN"}},
+      {"ELSEIF B THEN C", {"ELSEIF B THEN", "C"}},
+      {"IF A THEN B ELSE IF C THEN", {"IF A THEN", "B", "ELSEIF C THEN"}},
+      {"' IF A THEN B ELSE C", {"' IF A THEN B ELSE C"}},
+      {"DATA THEN,ELSE", {"DATA THEN,ELSE"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.line), c.statements) << c.line;
+}
+
+TEST(IfLineStatements, NestsIfsWithTheirElses) {
+  struct Case {
+    const char* line;
+    Lines statements;
+  } cases[] = {
+      {"IF A THEN IF B THEN C ELSE D ELSE E",
+       {"IF A THEN", "IF B THEN", "C", "ELSE", "D", "END IF", "ELSE", "E", "END IF"}},
+      {"IF A THEN IF B THEN C ELSE D",
+       {"IF A THEN", "IF B THEN", "C", "ELSE", "D", "END IF", "END IF"}},
+      {"IF A THEN B ELSE IF C THEN D ELSE E",
+       {"IF A THEN", "B", "ELSEIF C THEN", "D", "ELSE", "E", "END IF"}},
+      {"IF A THEN IF B THEN C ELSE D ELSEIF E THEN F",
+       {"IF A THEN", "IF B THEN", "C", "ELSE", "D", "END IF", "ELSEIF E THEN", "F", "END IF"}},
+      {"IF A THEN B ELSE IF C THEN D ELSE IF E THEN F",
+       {"IF A THEN", "B", "ELSEIF C THEN", "D", "ELSEIF E THEN", "F", "END IF"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.line), c.statements) << c.line;
+}
+
+TEST(IfLineStatements, FindsMarkersAsWholeWordsOutsideLiterals) {
+  struct Case {
+    const char* line;
+    Lines statements;
+  } cases[] = {
+      {"IF THENCE THEN ELSEWHERE=1", {"IF THENCE THEN ELSEWHERE=1"}},
+      {"IF ENDIF2 THEN X", {"IF ENDIF2 THEN X"}},
+      {"IF Z$=\"2\"THEN 100 ELSE 200",
+       {"IF Z$=\"2\" THEN", "GOTO 100", "ELSE", "GOTO 200", "END IF"}},
+      {"IF N&THEN X=1", {"IF N& THEN X=1"}},
+      {"IF A=1THEN 100", {"IF A=1 THEN GOTO 100"}},
+      {"IF A THEN PRINT \"ELSE\" ELSE B", {"IF A THEN", "PRINT \"ELSE\"", "ELSE", "B", "END IF"}},
+      {"IF A$=\"THEN\" THEN B", {"IF A$=\"THEN\" THEN B"}},
+      {"IF F(A THEN B) THEN C", {"IF F(A THEN B) THEN C"}},
+      {"CASE ELSE:IF K$=\"S\" THEN D=.1:C=3",
+       {"CASE ELSE", "IF K$=\"S\" THEN", "D=.1", "C=3", "END IF"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.line), c.statements) << c.line;
+}
+
+TEST(IfLineStatements, DropsTheColonAfterThen) {
+  EXPECT_EQ(Split("IF A THEN:PSET (X,Y)"), Lines{"IF A THEN PSET (X,Y)"});
+  EXPECT_EQ(Split("IF A THEN:B:C"), (Lines{"IF A THEN", "B", "C", "END IF"}));
+  EXPECT_EQ(Split("IF A THEN B ELSE:C"), (Lines{"IF A THEN", "B", "ELSE", "C", "END IF"}));
+}
+
+TEST(IfLineStatements, PutsGotoBeforeABareTargetAfterThenOrElse) {
+  struct Case {
+    const char* line;
+    Lines statements;
+  } cases[] = {
+      {"IF A THEN 100", {"IF A THEN GOTO 100"}},
+      {"IF A THEN Finish", {"IF A THEN GOTO Finish"}},
+      {"IF A THEN B ELSE Finish", {"IF A THEN", "B", "ELSE", "GOTO Finish", "END IF"}},
+      // Not alone in its clause: a call.
+      {"IF A THEN Finish:IF B THEN C", {"IF A THEN", "Finish", "IF B THEN C", "END IF"}},
+      {"IF A THEN Finish:GOTO 280", {"IF A THEN", "Finish", "GOTO 280", "END IF"}},
+      {"IF A THEN NOISE 0,15,.5:GOTO 280", {"IF A THEN", "NOISE 0,15,.5", "GOTO 280", "END IF"}},
+      // A line number after THEN is a jump whatever follows.
+      {"IF A THEN 100:PRINT", {"IF A THEN", "GOTO 100", "PRINT", "END IF"}},
+      {"IF A THEN PRINT 10", {"IF A THEN PRINT 10"}},
+      {"IF A THEN GOTO 100 ELSE 200", {"IF A THEN", "GOTO 100", "ELSE", "GOTO 200", "END IF"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.line), c.statements) << c.line;
+}
+
+TEST(JoinElseIf, JoinsInAnyCaseOutsideLiterals) {
+  struct Case {
+    const char* line;
+    const char* joined;
+  } cases[] = {
+      {"ELSE IF A", "ELSEIF A"},
+      {"else if a", "ELSEIF a"},
+      {"Else   iF a", "ELSEIF a"},
+      {"PRINT \"ELSE IF\" ELSE IF", "PRINT \"ELSE IF\" ELSEIF"},
+      {"ELSEWHERE IF", "ELSEWHERE IF"},
+      {"ELSE IFFY", "ELSE IFFY"},
+      {"ELSEIF", "ELSEIF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinElseIf(c.line), c.joined) << c.line;
+}
+
+TEST(IsIfLine, NeedsAThenOrElseMarker) {
+  EXPECT_TRUE(IsIfLine("IF A THEN B"));
+  EXPECT_TRUE(IsIfLine("ELSE"));
+  EXPECT_TRUE(IsIfLine("ELSEIF X THEN"));
+  EXPECT_FALSE(IsIfLine("CASE ELSE"));
+  EXPECT_FALSE(IsIfLine("PRINT \"THEN\""));
+  EXPECT_FALSE(IsIfLine("THENCE=ELSEWHERE"));
+  EXPECT_FALSE(IsIfLine("IF A GOTO 100"));
+}
+
+}  // namespace
+}  // namespace quillo

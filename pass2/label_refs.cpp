@@ -1,0 +1,113 @@
+#include "pass2/label_refs.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "lines/change_case.h"
+#include "lines/labels.h"
+#include "lines/text.h"
+#include "pass2/words.h"
+#include "platform/file_system.h"
+
+namespace quillo {
+
+namespace {
+
+// The deepest indentation written. Real programs stay far below it; a file of nothing
+// but block openers would otherwise grow with the square of its length.
+constexpr int kMaxIndent = 255;
+
+bool IsJumpKeyword(std::string_view mask, WordSpan w) {
+  for (std::string_view word : {"GOTO", "GOSUB", "THEN", "ELSE", "RETURN", "RESUME", "RESTORE"})
+    if (WordIs(mask, w, word)) return true;
+  return false;
+}
+
+size_t SkipBlanks(std::string_view mask, size_t i) {
+  while (i < mask.size() && mask[i] == ' ') ++i;
+  return i;
+}
+
+// The end of the target that starts at `i`: a number or a name.
+size_t TargetEnd(std::string_view mask, size_t i) {
+  while (i < mask.size() && IsNameChar(mask[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_case) {
+  LabelRefs refs;
+  refs.prefix = ChangeCase("Lab", label_case);
+  TokenCursor labels(label_names.Text());
+  while (!labels.Empty()) {
+    std::string_view label = labels.Next(" ");
+    if (IsLineNumber(label)) refs.numbers.insert(std::string(label));
+  }
+  return refs;
+}
+
+bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
+  return IsLineNumber(number) && refs.numbers.count(std::string(number)) != 0 &&
+         LeadingValue(number) != 0;
+}
+
+int RewriteReferences(std::string* statement, const LabelRefs& refs) {
+  if (refs.numbers.empty()) return 0;
+  const std::string mask = UpperMask(*statement, true);
+  std::vector<size_t> targets;  // where a prefix goes
+  bool in_data = false;
+  ForEachWord(mask, [&](WordSpan w) {
+    if (in_data || WordIs(mask, w, "DATA")) {
+      in_data = true;
+      return;
+    }
+    if (!IsJumpKeyword(mask, w)) return;
+    const bool list = WordIs(mask, w, "GOTO") || WordIs(mask, w, "GOSUB");
+    size_t i = w.end;
+    for (;;) {
+      i = SkipBlanks(mask, i);
+      size_t end = TargetEnd(mask, i);
+      if (end > i && IsReferredNumber(refs, std::string_view(mask).substr(i, end - i)))
+        targets.push_back(i);
+      i = SkipBlanks(mask, end);
+      if (!list || i >= mask.size() || mask[i] != ',') break;
+      ++i;
+    }
+  });
+  if (targets.empty()) return 0;
+  std::string out;
+  out.reserve(statement->size() + targets.size() * refs.prefix.size());
+  size_t from = 0;
+  for (size_t at : targets) {
+    out.append(*statement, from, at - from);
+    out += refs.prefix;
+    from = at;
+  }
+  out.append(*statement, from, std::string::npos);
+  *statement = std::move(out);
+  return static_cast<int>(targets.size());
+}
+
+void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
+                    std::string* statement) {
+  int changed = RewriteReferences(statement, refs);
+  if (changed > 0) {
+    run.status.LabelsChanged += changed;
+    run.ShowStatus();
+  }
+  long long depth = static_cast<long long>(run.BlockLevel) * run.settings.IndentWidth;
+  int indent = static_cast<int>(std::clamp<long long>(depth, 0, kMaxIndent));
+  std::string line(static_cast<size_t>(indent), ' ');
+  line += *statement;
+  if (!remark->text.empty()) {
+    // At least one blank: a remark written against its code would move on the next run.
+    int gap = std::max(1, remark->column - static_cast<int>(line.size()));
+    line.append(static_cast<size_t>(gap), ' ');
+    line += remark->text;
+    *remark = Remark();
+  }
+  work.WriteLine(line);
+}
+
+}  // namespace quillo

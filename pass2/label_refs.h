@@ -1,0 +1,46 @@
+// Label references and the writing of a statement. Pass 2 turns every line number the
+// program refers to into a label ("Lab" and the number); RewriteReferences makes the
+// jump targets of a statement agree (GOTO 100 becomes GOTO Lab100), and
+// WriteStatement writes the statement at its block level with the line's trailing
+// remark behind it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "driver/run.h"
+#include "lines/line_helpers.h"
+
+namespace quillo {
+
+class LineWriter;
+
+// What the rewriting needs to know, built once per pass.
+struct LabelRefs {
+  // The labels made of digits (with a decimal point at most): the line numbers that
+  // references may name.
+  std::unordered_set<std::string> numbers;
+  // "Lab" in the label case.
+  std::string prefix;
+};
+
+LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_case);
+
+// The number names a line that is referred to; 0 never does (RESUME 0, ON ERROR GOTO 0).
+bool IsReferredNumber(const LabelRefs& refs, std::string_view number);
+
+// Puts the prefix in front of every jump target that is a referred line number: the
+// number right after GOTO, GOSUB, THEN, ELSE, RETURN, RESUME and RESTORE, and each item
+// of the list after GOTO or GOSUB (ON … GOTO). Nothing inside string literals or
+// parentheses, nothing from a DATA on. Returns the number of targets rewritten.
+int RewriteReferences(std::string* statement, const LabelRefs& refs);
+
+// Rewrites the statement's references (counting them in LabelsChanged) and writes it
+// as one line, indented by BlockLevel × IndentWidth blanks, with the pending remark
+// behind it: at its input column when the statement leaves room, else one blank after
+// it. The remark is then used up.
+void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
+                    std::string* statement);
+
+}  // namespace quillo

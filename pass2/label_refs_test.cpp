@@ -1,0 +1,87 @@
+#include "pass2/label_refs.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+
+namespace quillo {
+namespace {
+
+LabelRefs RefsOf(const char* labels, const char* label_case = "N") {
+  NameList list;
+  list.SetText(labels);
+  return BuildLabelRefs(list, label_case);
+}
+
+TEST(RewriteReferences, PrefixesTheLineNumbersJumpedTo) {
+  const LabelRefs refs = RefsOf(" 10 20 30 100 1000 LOOP2 0 1.1 ");
+  struct Case {
+    const char* statement;
+    const char* written;
+    int changed;
+  } cases[] = {
+      {"GOTO 100", "GOTO Lab100", 1},
+      {"IF A THEN 100", "IF A THEN Lab100", 1},
+      {"IF A THEN GOTO 100", "IF A THEN GOTO Lab100", 1},
+      {"ON X GOSUB 10,20,30", "ON X GOSUB Lab10,Lab20,Lab30", 3},
+      {"ON X GOTO 10, Done, 30", "ON X GOTO Lab10, Done, Lab30", 2},
+      {"RESTORE 1000", "RESTORE Lab1000", 1},
+      {"RETURN 20", "RETURN Lab20", 1},
+      {"ELSE 30", "ELSE Lab30", 1},
+      {"goto 100", "goto Lab100", 1},
+      {"GOTO 1.1", "GOTO Lab1.1", 1},
+      {"RESUME NEXT", "RESUME NEXT", 0},
+      {"GOTO 55", "GOTO 55", 0},
+      {"GOSUB 110", "GOSUB 110", 0},
+      {"GOTO 2", "GOTO 2", 0},  // LOOP2 names no line 2
+      {"PRINT \"GOTO 10\"", "PRINT \"GOTO 10\"", 0},
+      {"IF A THEN PRINT 10", "IF A THEN PRINT 10", 0},
+      {"X = F(GOTO 10)", "X = F(GOTO 10)", 0},
+      {"RESUME 0", "RESUME 0", 0},
+      {"ON ERROR GOTO 0", "ON ERROR GOTO 0", 0},
+      {"DATA GOTO 10", "DATA GOTO 10", 0},
+      {"GOTO 100A", "GOTO 100A", 0},
+  };
+  for (const Case& c : cases) {
+    std::string statement = c.statement;
+    EXPECT_EQ(RewriteReferences(&statement, refs), c.changed) << c.statement;
+    EXPECT_EQ(statement, c.written) << c.statement;
+  }
+}
+
+TEST(RewriteReferences, CasesOnlyThePrefix) {
+  std::string statement = "GOTO 100";
+  RewriteReferences(&statement, RefsOf(" 100 ", "U"));
+  EXPECT_EQ(statement, "GOTO LAB100");
+}
+
+struct Written {
+  std::string line;
+  long long changed = 0;
+};
+
+Written WriteAt(int level, const char* statement, Remark remark) {
+  quillo::Run run;
+  run.BlockLevel = level;
+  run.settings.IndentWidth = 2;
+  std::string text;
+  auto work = MemoryWriter(&text);
+  std::string s = statement;
+  WriteStatement(run, *work, RefsOf(" 100 "), &remark, &s);
+  work->Finish();
+  EXPECT_TRUE(remark.text.empty());
+  return {text, run.status.LabelsChanged};
+}
+
+TEST(WriteStatement, IndentsAndKeepsTheRemarkColumnWhereThereIsRoom) {
+  // 4 blanks and 10 characters: the remark at its column 20.
+  EXPECT_EQ(WriteAt(2, "PRINT ABCD", {"' r", 20}).line, "    PRINT ABCD      ' r\r\n");
+  // No room: one blank, never none.
+  EXPECT_EQ(WriteAt(2, "PRINT ABCD", {"' r", 14}).line, "    PRINT ABCD ' r\r\n");
+  EXPECT_EQ(WriteAt(0, "DIM A(N)", {"'the counts", 8}).line, "DIM A(N) 'the counts\r\n");
+  EXPECT_EQ(WriteAt(1, "GOTO 100", {}).line, "  GOTO Lab100\r\n");
+  EXPECT_EQ(WriteAt(1, "GOTO 100", {}).changed, 1);
+}
+
+}  // namespace
+}  // namespace quillo

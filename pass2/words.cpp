@@ -1,0 +1,91 @@
+#include "pass2/words.h"
+
+#include "lines/text.h"
+
+namespace quillo {
+
+namespace {
+
+void MaskRange(std::string& m, size_t from, size_t to) {
+  for (size_t k = from; k < to; ++k) m[k] = kMask;
+}
+
+void MaskGroups(std::string& m) {
+  size_t start = std::string::npos;
+  int depth = 0;
+  for (size_t i = 0; i < m.size(); ++i) {
+    char c = m[i];
+    if (start == std::string::npos) {
+      if (c == '(') {
+        start = i;
+        depth = 0;
+      } else if (c == ')') {
+        m[i] = kMask;
+      }
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    } else if (c == ')') {
+      MaskRange(m, start, i + 1);
+      start = std::string::npos;
+    }
+  }
+  if (start != std::string::npos) MaskRange(m, start, m.size());
+}
+
+bool IsKeywordTail(std::string_view s) {
+  return s == "THEN" || s == "ELSE" || s == "ELSEIF";
+}
+
+}  // namespace
+
+std::string UpperMask(std::string_view text, bool mask_groups) {
+  std::string m(text.size(), kMask);
+  bool in_literal = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      in_literal = !in_literal;
+    } else if (!in_literal) {
+      m[i] = UpperChar(c);
+    }
+  }
+  if (mask_groups) MaskGroups(m);
+  return m;
+}
+
+void ForEachWord(std::string_view mask, const std::function<void(WordSpan)>& visit) {
+  size_t i = 0;
+  while (i < mask.size()) {
+    if (!IsNameChar(mask[i])) {
+      ++i;
+      continue;
+    }
+    size_t begin = i;
+    while (i < mask.size() && IsNameChar(mask[i])) ++i;
+    size_t digits = begin;
+    while (digits < i && (IsDigit(mask[digits]) || mask[digits] == '.')) ++digits;
+    if (digits > begin && digits < i && IsDigit(mask[begin]) &&
+        IsKeywordTail(mask.substr(digits, i - digits))) {
+      visit({begin, digits});
+      visit({digits, i});
+    } else {
+      visit({begin, i});
+    }
+  }
+}
+
+bool WordIs(std::string_view mask, WordSpan span, std::string_view word) {
+  return mask.substr(span.begin, span.size()) == word;
+}
+
+std::string FirstWord(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  size_t begin = i;
+  while (i < text.size() && IsNameChar(text[i])) ++i;
+  return UpperCase(text.substr(begin, i - begin));
+}
+
+}  // namespace quillo

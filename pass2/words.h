@@ -1,0 +1,37 @@
+// The view of a statement that pass 2 searches for its markers and jump keywords: the
+// text in upper case with string literals (and, where asked, parenthesised groups)
+// blanked out, every other character at its own place, and the words of that view.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quillo {
+
+// The text folded to upper case, every string literal (its quotes included; a literal
+// that is never closed runs to the end) replaced by mask characters. With
+// `mask_groups`, parenthesised groups are masked too, outermost groups whole; a ")"
+// that no "(" opens is masked alone, and a "(" that is never closed masks the rest.
+// Nothing is added, cut or moved: position i of the result is position i of the text.
+std::string UpperMask(std::string_view text, bool mask_groups);
+
+// A word of a mask: the characters from `begin` up to, not including, `end`.
+struct WordSpan {
+  size_t begin = 0;
+  size_t end = 0;
+  size_t size() const { return end - begin; }
+};
+
+// Visits every word of a mask, left to right: each run of name characters. A number
+// written directly against THEN or ELSE («1THEN», «100ELSE») gives two words, since no
+// name begins with a digit.
+void ForEachWord(std::string_view mask, const std::function<void(WordSpan)>& visit);
+
+// The word of the mask at `span` equals `word`.
+bool WordIs(std::string_view mask, WordSpan span, std::string_view word);
+
+// The first word of the text (its leading name characters, after blanks), upper case.
+std::string FirstWord(std::string_view text);
+
+}  // namespace quillo
