@@ -197,9 +197,10 @@ std::string TakeLeadingLabel(Pass2& p, std::string code) {
   return TrimBlanks(std::string_view(code).substr(i + 1));
 }
 
-// «PRINT X:» loses its lone colon.
+// «PRINT X:» loses its lone colon; a colon at the end of an open literal is text.
 std::string DropTrailingColon(std::string code) {
-  if (EndsWith(code, ":") && CountOf(CodeMask(code), ':') == 1) {
+  std::string mask = CodeMask(code);
+  if (EndsWith(mask, ":") && CountOf(mask, ':') == 1) {
     code.pop_back();
     code = TrimRight(code);
   }

@@ -78,6 +78,9 @@ TEST(Pass2, WritesOneStatementPerLineAndLabelsTheNumbersReferredTo) {
       {"100 DIM A(5) AS STRING: GOSUB 100", "Lab100:\n  DIM A(5) AS STRING\n  GOSUB Lab100\n"},
       {"A = 1: B = 2", "A=1\nB=2\n"},
       {"PRINT X:", "PRINT X\n"},
+      // The colon that ends an open literal is part of it; the statement cut off the
+      // line gets the closing quote the splitter gives an open literal.
+      {"A = 1: PRINT \"b:", "A=1\nPRINT \"b:\"\n"},
       {"PRINT\n\nPRINT", "PRINT\n\nPRINT\n"},
       {"IF A THEN 100 ELSE 200\n100 PRINT 1\n200 END",
        "IF A THEN\n  GOTO Lab100\nELSE\n  GOTO Lab200\nEND IF\nLab100:\n  PRINT 1\nLab200:\n"

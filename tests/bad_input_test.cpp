@@ -84,11 +84,12 @@ TEST(BadInput, EveryOddSourceIsFormattedAndItsTextKept) {
        "A = " + std::string(100000, '(') + "\r\nB = " + std::string(100000, '(') + "1" +
            std::string(100000, ')') + "\r\n",
        {}},
+      // One statement a line: five lines, none swallowed by a literal left open.
       {"unterminated strings",
-       "PRINT \"abc\r\nX$ = \"def\r\nPRINT \"ok\"\r\n",
-       {"\"abc", "\"def", "\"ok\""},
+       "PRINT \"abc\r\nX$ = \"def\r\nA = 1: PRINT \"ghi:\r\nPRINT \"ok\"\r\n",
+       {"\"abc", "\"def", "\"ghi:", "\"ok\""},
        nullptr,
-       [](const std::string& out) { return LineCount(out) == 3; }},
+       [](const std::string& out) { return LineCount(out) == 5; }},
       {"only continuation lines",
        "PRINT \"one\"; _\r\n\"two\"; _\r\n\"three\" _\r\n",
        {"\"one\"", "\"two\"", "\"three\""}},
