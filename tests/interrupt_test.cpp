@@ -134,10 +134,10 @@ TEST(Interrupt, AStopSignalLeavesTheSourceOrFinishesThePlacingAndExitsWith128Plu
           SleepUs(delays[repeat](moments));
         }
         // Held still, the run shows where it stands; the signal waits for it to go on.
-        bool held = program.Signal(SIGSTOP);
+        bool held = program.Hold();
         Stage stage = StageOf(dir);
         bool signalled = held && program.Signal(number);
-        if (held) program.Signal(SIGCONT);
+        if (held) program.Resume();
         ProgramRun run = program.Wait();
         tally[std::string(target.pass) + " -> " + StageName(stage)] += 1;
 

@@ -175,6 +175,24 @@ bool RunningProgram::Signal(int number) {
   return kill(pid_, number) == 0;
 }
 
+bool RunningProgram::Hold() {
+  if (!Signal(SIGSTOP)) return false;
+  int status = 0;
+  pid_t got;
+  do {
+    got = waitpid(pid_, &status, WUNTRACED);
+  } while (got < 0 && errno == EINTR);
+  if (got == pid_ && WIFSTOPPED(status)) return true;
+  // It ended before the stop took hold.
+  status_ = status;
+  reaped_ = got == pid_;
+  return false;
+}
+
+void RunningProgram::Resume() {
+  Signal(SIGCONT);
+}
+
 ProgramRun RunningProgram::Wait() {
   ProgramRun run;
   if (time_limit_seconds_ > 0) {

@@ -73,6 +73,9 @@ class RunningProgram {
   bool Running();
   // Sends signal `number`; false when the program has already ended.
   bool Signal(int number);
+  // Stops the program and waits until it stands still; false when it has ended.
+  bool Hold();
+  void Resume();
   // Waits for the end (or the time limit) and collects the output.
   ProgramRun Wait();
 
