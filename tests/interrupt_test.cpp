@@ -207,6 +207,10 @@ TEST(Interrupt, AKilledRunNeverLeavesTheSourceNameEmptyOrHalfWritten) {
   EXPECT_EQ(dir.Read("prog.bas"), reference.formatted);
   EXPECT_EQ(dir.Read("prog.bak"), Source());
   EXPECT_FALSE(dir.Exists("$TEMP$.BAS") || dir.Exists("$$TEMP$$.BAS"));
+  std::cout << "  left by the killed runs:";
+  for (const std::string& name : dir.Names())
+    if (name != "prog.bas" && name != "prog.bak") std::cout << " " << name;
+  std::cout << "\n";
 }
 
 }  // namespace
