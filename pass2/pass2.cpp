@@ -1,6 +1,7 @@
 #include "pass2/pass2.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "lines/change_case.h"
 #include "lines/keyword_list.h"
@@ -141,8 +142,11 @@ std::string CutNumber(const std::string& text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
-  if (i == 0) {
-    while (i < text.size() && text[i] != ' ' && text[i] != ':') ++i;
+  if (i == 0 && i < text.size() && text[i] == '&') {
+    // A radix form («&H1F», «&17»): "&", its letter, its digits; what follows stays.
+    ++i;
+    if (i < text.size() && Contains("HhOoQqBb", text[i])) ++i;
+    while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
   }
   i = text.find_first_not_of(' ', i);
   if (i != std::string::npos && text[i] == ':') i = text.find_first_not_of(' ', i + 1);

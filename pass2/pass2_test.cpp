@@ -78,6 +78,9 @@ TEST(Pass2, WritesOneStatementPerLineAndLabelsTheNumbersReferredTo) {
       {"100 DIM A(5) AS STRING: GOSUB 100", "Lab100:\n  DIM A(5) AS STRING\n  GOSUB Lab100\n"},
       {"A = 1: B = 2", "A=1\nB=2\n"},
       {"PRINT X:", "PRINT X\n"},
+      // A number in a radix form ends with its digits, never inside a literal.
+      {"&H1F PRINT \"a b\"", "PRINT \"a b\"\n"},
+      {"&1,\"a b\"", ",\"a b\"\n"},
       // The colon that ends an open literal is part of it; the statement cut off the
       // line gets the closing quote the splitter gives an open literal.
       {"A = 1: PRINT \"b:", "A=1\nPRINT \"b:\"\n"},
