@@ -74,14 +74,24 @@ void CollectKeptTexts(const std::string& raw, int tab_width, std::vector<std::st
   }
 }
 
-// Every literal and remark of the lines of `from` stands in `to`; with `skip_cased`,
-// lines that pass 3 cases as a whole are left out.
-void CheckKept(const std::string& from, const std::string& to, int tab_width, bool skip_cased) {
+// Every literal and remark of the lines of `from` stands in `to`. The source is looked
+// at in logical lines, joined as pass 2 joins them (the last one too when it waits for
+// a continuation); in the work file, lines that pass 3 cases as a whole are left out.
+void CheckKept(const std::string& from, const std::string& to, int tab_width, bool source) {
   std::vector<std::string> kept;
   auto lines = MemoryReader(from);
+  LineJoiner joiner;
   std::string line;
-  while (lines->ReadLine(&line))
-    if (!skip_cased || !CasedWhole(line)) CollectKeptTexts(line, tab_width, &kept);
+  while (lines->ReadLine(&line)) {
+    if (source) {
+      line = ExpandTabs(line, tab_width);
+      if (!joiner.Join(&line)) continue;
+    } else if (CasedWhole(line)) {
+      continue;
+    }
+    CollectKeptTexts(line, tab_width, &kept);
+  }
+  if (!joiner.waiting.empty()) CollectKeptTexts(joiner.waiting, tab_width, &kept);
   for (const std::string& text : kept) Check(to.find(text) != std::string::npos);
 }
 
@@ -104,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string report;
   Check(CrossReferenceText(run, formatted, &report).end == PassEnd::kDone);
 
-  CheckKept(source, work, run.settings.HardTabWidth, false);
-  CheckKept(work, formatted, run.settings.HardTabWidth, true);
+  CheckKept(source, work, run.settings.HardTabWidth, true);
+  CheckKept(work, formatted, run.settings.HardTabWidth, false);
   return 0;
 }
