@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <iostream>
 
 #include "bench/program_generator.h"
 #include "driver/pipeline.h"
@@ -156,6 +157,21 @@ TEST(FullFileSystem, NoRoomLeftIsReportedAndTheSourceKept) {
   }
 }
 
+// True when every directory on the way to `path`, and `path` itself, may be entered by
+// any user: a run as another user can then start the program and work in scratch space.
+bool OpenToOthers(const std::string& path) {
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    struct stat st;
+    if (stat(path.substr(0, end).c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (end == std::string::npos) return true;
+  }
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
 // The run is held in pass 1 on an include file that is a named pipe; meanwhile the
 // source goes away or cannot be read any more, and pass 2 finds it so.
 struct BetweenPassesCase {
@@ -163,10 +179,11 @@ struct BetweenPassesCase {
   std::function<void(const DirectoryView&)> change;
   const char* failure;
   Names names;
+  bool needs_plain_user = false;  // root reads any file
 };
 
 TEST(SourceBetweenPasses, ASourceThatGoesAwayEndsTheRunWithoutATrace) {
-  const std::string pause_line = "'$INCLUDE: 'pause.bi'\r\n";
+  const std::string source = Source() + "'$INCLUDE: 'pause.bi'\r\n";
   const BetweenPassesCase cases[] = {
       {"removed", [](const DirectoryView& d) { unlink(d.File("prog.bas").c_str()); },
        "cannot open prog.bas", Names{"pause.bi"}},
@@ -177,17 +194,19 @@ TEST(SourceBetweenPasses, ASourceThatGoesAwayEndsTheRunWithoutATrace) {
        },
        "cannot read prog.bas", Names{"pause.bi", "prog.bas"}},
       {"made unreadable", [](const DirectoryView& d) { chmod(d.File("prog.bas").c_str(), 0); },
-       "cannot open prog.bas", Names{"pause.bi", "prog.bas"}},
+       "cannot open prog.bas", Names{"pause.bi", "prog.bas"}, true},
   };
   for (const BetweenPassesCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
-    std::string source = Source() + pause_line;
     dir.Write("prog.bas", source);
     PausePoint pause(dir.File("pause.bi"));
     RunOptions options;
-    if (geteuid() == 0) {
-      // Root reads any file; a plain user does not.
+    if (c.needs_plain_user && geteuid() == 0) {
+      if (!OpenToOthers(QUILLO_BINARY) || !OpenToOthers(dir.path())) {
+        std::cout << "  skipped: no other user may run the program here\n";
+        continue;
+      }
       options.user = kNobody;
       for (const std::string& path : {dir.path(), dir.File("prog.bas"), dir.File("pause.bi")})
         ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
@@ -200,15 +219,14 @@ TEST(SourceBetweenPasses, ASourceThatGoesAwayEndsTheRunWithoutATrace) {
     EXPECT_EQ(run.exit_code, 2) << run.err;
     EXPECT_TRUE(Mentions(run.err, c.failure)) << run.err;
     EXPECT_EQ(dir.Names(), c.names);
-    struct stat st;
-    if (c.names.size() == 2 && stat(dir.File("prog.bas").c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) {
-        EXPECT_EQ(DirectoryView(dir.File("prog.bas")).Names(), Names{});
-      } else {
-        EXPECT_EQ(st.st_mode & 07777, 0u);
-        chmod(dir.File("prog.bas").c_str(), 0600);
-        EXPECT_EQ(dir.Read("prog.bas"), source);
-      }
+    mode_t mode = ModeOf(dir.File("prog.bas"));
+    if (S_ISDIR(mode)) {
+      EXPECT_EQ(DirectoryView(dir.File("prog.bas")).Names(), Names{});
+    }
+    if (S_ISREG(mode)) {
+      EXPECT_EQ(mode & 07777, 0u);
+      chmod(dir.File("prog.bas").c_str(), 0600);
+      EXPECT_EQ(dir.Read("prog.bas"), source);
     }
   }
 }
