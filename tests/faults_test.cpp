@@ -203,7 +203,8 @@ TEST(SourceBetweenPasses, ASourceThatGoesAwayEndsTheRunWithoutATrace) {
     PausePoint pause(dir.File("pause.bi"));
     RunOptions options;
     if (c.needs_plain_user && geteuid() == 0) {
-      if (!OpenToOthers(QUILLO_BINARY) || !OpenToOthers(dir.path())) {
+      std::string parent = dir.path().substr(0, dir.path().rfind('/'));
+      if (!OpenToOthers(QUILLO_BINARY) || !OpenToOthers(parent)) {
         std::cout << "  skipped: no other user may run the program here\n";
         continue;
       }
