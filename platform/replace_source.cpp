@@ -11,55 +11,45 @@
 
 #include "platform/fault_points.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_steps.h"
 
 namespace quillo {
 
 namespace {
-
-std::string DirName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // A name beside `path` that no other run uses.
 std::string SideName(const std::string& path, const char* tag) {
   return DirName(path) + "/.quillo-" + tag + "-" + std::to_string(getpid());
 }
 
-bool Failed(std::string* error, const char* what, const std::string& path) {
-  *error = SystemError(what, path);
-  return false;
-}
-
 // The file the source name stands for: the target of a symbolic link, else itself.
 bool ResolveTarget(const std::string& source, std::string* target, std::string* error) {
   struct stat st;
-  if (lstat(source.c_str(), &st) != 0) return Failed(error, "cannot find", source);
+  if (lstat(source.c_str(), &st) != 0) return FailedStep(error, "cannot find", source);
   if (!S_ISLNK(st.st_mode)) {
     *target = source;
     return true;
   }
   char buf[PATH_MAX];
-  if (realpath(source.c_str(), buf) == nullptr) return Failed(error, "cannot follow", source);
+  if (realpath(source.c_str(), buf) == nullptr) return FailedStep(error, "cannot follow", source);
   *target = buf;
   return true;
 }
 
 bool SyncFile(int fd, const std::string& path, std::string* error) {
   if (SystemFault("fsync", EIO) || (fsync(fd) != 0 && errno != EINVAL))
-    return Failed(error, "cannot flush", path);
+    return FailedStep(error, "cannot flush", path);
   return true;
 }
 
 // Copies `from` to a new file `to` with the permission bits `mode`, flushed to disk.
 bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::string* error) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return Failed(error, "cannot read", from);
+  if (in < 0) return FailedStep(error, "cannot read", from);
   int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (out < 0) {
     close(in);
-    return Failed(error, "cannot create", to);
+    return FailedStep(error, "cannot create", to);
   }
   std::vector<char> buf(1 << 16);
   bool ok = true;
@@ -68,21 +58,21 @@ bool CopyFile(const std::string& from, const std::string& to, mode_t mode, std::
     if (got < 0 && errno == EINTR) continue;
     if (got == 0) break;
     if (got < 0) {
-      ok = Failed(error, "cannot read", from);
+      ok = FailedStep(error, "cannot read", from);
       break;
     }
     for (ssize_t done = 0; ok && done < got;) {
       ssize_t put = SystemFault("copy", ENOSPC) ? -1 : write(out, buf.data() + done, got - done);
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0)
-        ok = Failed(error, "cannot write", to);
+        ok = FailedStep(error, "cannot write", to);
       else
         done += put;
     }
   }
   ok = ok && SyncFile(out, to, error);
   close(in);
-  if (close(out) != 0 && ok) ok = Failed(error, "cannot write", to);
+  if (close(out) != 0 && ok) ok = FailedStep(error, "cannot write", to);
   if (!ok) unlink(to.c_str());
   return ok;
 }
@@ -95,13 +85,13 @@ bool StageBeside(const std::string& formatted, const std::string& target,
   unlink(staged->c_str());
   mode_t mode = original.st_mode & 07777;
   if (SystemFault("stage", EXDEV) || rename(formatted.c_str(), staged->c_str()) != 0) {
-    if (errno != EXDEV) return Failed(error, "cannot move the formatted text to", *staged);
+    if (errno != EXDEV) return FailedStep(error, "cannot move the formatted text to", *staged);
     if (!CopyFile(formatted, *staged, mode, error)) return false;
   }
   bool ok = chmod(staged->c_str(), mode) == 0;
   if (ok && geteuid() == 0) ok = chown(staged->c_str(), original.st_uid, original.st_gid) == 0;
   if (!ok) {
-    Failed(error, "cannot set the permissions of", *staged);
+    FailedStep(error, "cannot set the permissions of", *staged);
     unlink(staged->c_str());
   }
   return ok;
@@ -118,20 +108,13 @@ bool KeepOldText(const std::string& target, const std::string& backup, mode_t mo
   return true;
 }
 
-void SyncDirectory(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 bool ReplaceSourceFile(const Replacement& r, std::string* error) {
   std::string target;
   if (!ResolveTarget(r.source, &target, error)) return false;
   struct stat original;
-  if (stat(target.c_str(), &original) != 0) return Failed(error, "cannot find", target);
+  if (stat(target.c_str(), &original) != 0) return FailedStep(error, "cannot find", target);
   std::string staged;
   if (!StageBeside(r.formatted, target, original, &staged, error)) return false;
   std::string side;
@@ -141,7 +124,7 @@ bool ReplaceSourceFile(const Replacement& r, std::string* error) {
     return false;
   }
   if (SystemFault("rename-source", EIO) || rename(staged.c_str(), target.c_str()) != 0) {
-    Failed(error, "cannot give the formatted text the name", target);
+    FailedStep(error, "cannot give the formatted text the name", target);
     unlink(staged.c_str());
     if (backup) unlink(side.c_str());
     return false;
@@ -150,7 +133,7 @@ bool ReplaceSourceFile(const Replacement& r, std::string* error) {
   // fails the old text goes back under the source name.
   if (backup &&
       (SystemFault("rename-backup", EIO) || rename(side.c_str(), r.backup.c_str()) != 0)) {
-    Failed(error, "cannot give the backup its name", r.backup);
+    FailedStep(error, "cannot give the backup its name", r.backup);
     if (rename(side.c_str(), target.c_str()) != 0) *error += "; the old text is kept as " + side;
     return false;
   }
