@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs stopped in a terminal by Ctrl-C, SIGTERM and SIGHUP, and a run whose final
-# step fails: the terminal's settings afterwards are the ones from before, the exit
-# code says what happened, the source is as it was and no work file is left. The run
-# is held in pass 1 on an include file that is a named pipe, so that the stop comes
-# for certain while the program works.
+# Runs stopped in a terminal by Ctrl-C, SIGTERM and SIGHUP, a run past the shell's
+# file-size limit and one whose final step fails: the terminal's settings afterwards
+# are the ones from before, the exit code says what happened, the source is as it was
+# and no work file is left. The stopped runs are held in pass 1 on an include file
+# that is a named pipe, so that the stop comes for certain while the program works.
 source "$(dirname "$0")/lib.sh"
 
 FAULTS="$(dirname "$QUILLO")/quillo_faults"
@@ -42,11 +42,13 @@ release() {
   HOLDER=""
 }
 
+# $1 names the case; $2 is the source as it was, "original" unless given.
 expect_restored() {
+  local source=$WORK/${2:-original}
   expect '[ -s "$WORK/before" ] && [ -s "$WORK/after" ]' "$1: the settings were not saved"
   expect 'cmp -s "$WORK/before" "$WORK/after"' \
     "$1: the terminal is left as [$(cat "$WORK/after")], was [$(cat "$WORK/before")]"
-  expect 'cmp -s "$WORK/original" "$WORK/prog.bas"' "$1: the source was changed"
+  expect 'cmp -s "$source" "$WORK/prog.bas"' "$1: the source was changed"
   expect '[ ! -e "$WORK/prog.bak" ] && [ ! -e "$WORK/\$TEMP\$.BAS" ] && [ ! -e "$WORK/\$\$TEMP\$\$.BAS" ]' \
     "$1: left behind: $(ls -A "$WORK" | tr '\n' ' ')"
 }
@@ -61,6 +63,17 @@ for stop in C-c TERM HUP; do
   expect '[[ "$(screen)" == *"EXIT=$code"* ]]' "$stop: exit code is not $code: $(screen | grep EXIT=)"
   expect_restored "$stop"
 done
+
+# A work file that grows past the shell's file-size limit: the report, exit code 2.
+for i in $(seq 2000); do printf 'PRINT "line %d"\r\n' "$i"; done >"$WORK/big"
+rm -f "$WORK"/before "$WORK"/after "$WORK"/prog.*
+cp "$WORK/big" "$WORK/prog.bas"
+start "stty -g >before; ulimit -f 16; $QUILLO prog; code=\$?; stty -g >after; (exit \$code)"
+wait_for "EXIT="
+expect '[[ "$(screen | tr -d "\n")" == *"File too large; prog.bas is unchanged."* ]]' \
+  "size limit: no report on the screen: $(screen | grep QUILLO)"
+expect '[[ "$(screen)" == *"EXIT=2"* ]]' "size limit: exit code is not 2"
+expect_restored "size limit" big
 
 # A final step that fails: the report on the screen, exit code 2.
 if [ -x "$FAULTS" ]; then
