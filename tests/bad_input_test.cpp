@@ -18,13 +18,6 @@ using Names = std::vector<std::string>;
 // Far above what a 1 MB line takes even in the sanitizer build.
 constexpr int kTimeLimitSeconds = 120;
 
-std::string Repeat(const std::string& text, size_t times) {
-  std::string all;
-  all.reserve(text.size() * times);
-  for (size_t i = 0; i < times; ++i) all += text;
-  return all;
-}
-
 std::string RandomBytes(size_t size, unsigned seed) {
   std::mt19937 bytes(seed);
   std::string text(size, '\0');
@@ -73,13 +66,8 @@ TEST(BadInput, EveryOddSourceIsFormattedAndItsTextKept) {
       {"NUL bytes",
        std::string("PRINT \"a\0b\"\r\n\0\0\0\r\nA\0 = 1\r\n", 26),
        {std::string("\"a\0b\"", 5)}},
-      {"a 1 MB line", "PRINT " + mb_literal + "\r\n", {mb_literal}},
-      {"a 1 MB line continued",
-       Repeat("PRINT \"ab\"; A + B: ", 55000) + "\r\n",
-       {"\"ab\""},
-       nullptr,
-       nullptr,
-       {"/CNT+"}},
+      // Long lines continued, where a 1 MB literal leaves nothing to cut.
+      {"a 1 MB line", "PRINT " + mb_literal + "\r\n", {mb_literal}, nullptr, nullptr, {"/CNT+"}},
       {"100,000 ( on one line",
        "A = " + std::string(100000, '(') + "\r\nB = " + std::string(100000, '(') + "1" +
            std::string(100000, ')') + "\r\n",

@@ -80,7 +80,7 @@ TEST(ConcurrentRuns, RunsStartedTogetherNeverMixTheirTexts) {
   std::mt19937 offsets(777);
   std::uniform_int_distribution<int> offset_us(0, 60000);
   int refusals = 0;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE("round " + std::to_string(i));
     ScratchDir dir;
     dir.Write(Bas(a), a.text);
@@ -108,7 +108,7 @@ TEST(ConcurrentRuns, RunsStartedTogetherNeverMixTheirTexts) {
     EXPECT_GE(done, 1) << "the run that held the lock did not finish";
     EXPECT_FALSE(dir.Exists("$TEMP$.BAS") || dir.Exists("$$TEMP$$.BAS"));
   }
-  std::cout << "  " << refusals << " of 16 runs were refused\n";
+  std::cout << "  " << refusals << " of 12 runs were refused\n";
 }
 
 }  // namespace

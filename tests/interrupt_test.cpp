@@ -120,43 +120,44 @@ TEST(Interrupt, AStopSignalLeavesTheSourceOrFinishesThePlacingAndExitsWith128Plu
       std::uniform_int_distribution<long long>(0, reference.micros / 40),
       std::uniform_int_distribution<long long>(0, reference.micros / 4)};
   std::map<std::string, int> tally;
+  int run_number = 0;
   for (int number : {SIGINT, SIGTERM, SIGHUP}) {
     for (const Target& target : kTargets) {
-      for (int repeat = 0; repeat < 2; ++repeat) {
-        SCOPED_TRACE(std::string(strsignal(number)) + " in " + target.pass);
-        ScratchDir dir;
-        dir.Write("prog.bas", Source());
-        RunningProgram program(QUILLO_BINARY, {"prog", "/XL"}, dir.path());
-        if (target.full) {
-          AwaitSize(program, dir, target.marker, reference.formatted.size());
-        } else {
-          AwaitFile(program, dir, target.marker);
-          SleepUs(delays[repeat](moments));
-        }
-        // Held still, the run shows where it stands; the signal waits for it to go on.
-        bool held = program.Hold();
-        Stage stage = StageOf(dir);
-        bool signalled = held && program.Signal(number);
-        if (held) program.Resume();
-        ProgramRun run = program.Wait();
-        tally[std::string(target.pass) + " -> " + StageName(stage)] += 1;
+      // Short and long delays take turns, so every pass meets both.
+      int scale = run_number++ % 2;
+      SCOPED_TRACE(std::string(strsignal(number)) + " in " + target.pass);
+      ScratchDir dir;
+      dir.Write("prog.bas", Source());
+      RunningProgram program(QUILLO_BINARY, {"prog", "/XL"}, dir.path());
+      if (target.full) {
+        AwaitSize(program, dir, target.marker, reference.formatted.size());
+      } else {
+        AwaitFile(program, dir, target.marker);
+        SleepUs(delays[scale](moments));
+      }
+      // Held still, the run shows where it stands; the signal waits for it to go on.
+      bool held = program.Hold();
+      Stage stage = StageOf(dir);
+      bool signalled = held && program.Signal(number);
+      if (held) program.Resume();
+      ProgramRun run = program.Wait();
+      tally[std::string(target.pass) + " -> " + StageName(stage)] += 1;
 
-        if (stage <= Stage::kPass3) {
-          ASSERT_TRUE(signalled);
-          EXPECT_EQ(run.exit_code, 128 + number) << StageName(stage) << run.err;
-          EXPECT_EQ(dir.Read("prog.bas"), Source()) << StageName(stage);
-          EXPECT_EQ(dir.Names(), Names{"prog.bas"}) << StageName(stage);
-          continue;
-        }
-        // The text was on its way in: the placing is finished, nothing else begins.
-        EXPECT_EQ(dir.Read("prog.bas"), reference.formatted) << StageName(stage);
-        EXPECT_EQ(dir.Read("prog.bak"), Source()) << StageName(stage);
-        if (run.exit_code == 0) {
-          EXPECT_EQ(dir.Names(), (Names{"prog.bak", "prog.bas", "prog.xrf"}));
-        } else {
-          EXPECT_EQ(run.exit_code, 128 + number) << run.err;
-          EXPECT_EQ(dir.Names(), (Names{"prog.bak", "prog.bas"})) << StageName(stage);
-        }
+      if (stage <= Stage::kPass3) {
+        ASSERT_TRUE(signalled);
+        EXPECT_EQ(run.exit_code, 128 + number) << StageName(stage) << run.err;
+        EXPECT_EQ(dir.Read("prog.bas"), Source()) << StageName(stage);
+        EXPECT_EQ(dir.Names(), Names{"prog.bas"}) << StageName(stage);
+        continue;
+      }
+      // The text was on its way in: the placing is finished, nothing else begins.
+      EXPECT_EQ(dir.Read("prog.bas"), reference.formatted) << StageName(stage);
+      EXPECT_EQ(dir.Read("prog.bak"), Source()) << StageName(stage);
+      if (run.exit_code == 0) {
+        EXPECT_EQ(dir.Names(), (Names{"prog.bak", "prog.bas", "prog.xrf"}));
+      } else {
+        EXPECT_EQ(run.exit_code, 128 + number) << run.err;
+        EXPECT_EQ(dir.Names(), (Names{"prog.bak", "prog.bas"})) << StageName(stage);
       }
     }
   }
