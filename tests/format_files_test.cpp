@@ -37,6 +37,7 @@ std::string CaseName(const FormatFixture& f) {
     for (char c : s) {
       if (c == '*') name += "FAST";
       if (c == '&') name += "Amp";
+      if (c == '#') name += "Hash";
       if (c == '+') name += "On";
       if (c == '-') name += "Off";
       if (isalnum(static_cast<unsigned char>(c))) name += c;
@@ -66,6 +67,7 @@ const FormatFixture kFixtures[] = {
     {"fast", "expected.bas", {"*"}},
     {"case_switches", "expected_keyl_labu_varn.bas", {"/KEYL", "/LABU", "/VARN"}},
     {"case_switches", "expected_keyc_labl_varu.bas", {"/KEYC", "/LABL", "/VARU"}},
+    {"case_switches", "expected_keyn_labc_varl_typ_hash.bas", {"/KEYN", "/LABC", "/VARL", "/TYP#"}},
     {"indents", "expected.bas", {"/IND4", "/LBI2", "/TAB3"}},
     {"else_case", "expected.bas", {}},
     {"else_case", "expected_iel_off.bas", {"/IEL-"}},
