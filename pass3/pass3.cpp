@@ -62,19 +62,6 @@ std::string WithRemark(std::string code, const Remark& remark) {
   return code + remark.text;
 }
 
-bool IsMetacommand(std::string_view trimmed) {
-  if (StartsWith(trimmed, "$")) return true;
-  // «REM $INCLUDE» comes from pass 2 as «' $INCLUDE»: a metacommand all the same, which
-  // removing remarks must not take away.
-  if (StartsWith(trimmed, "'$")) return true;
-  if (!StartsWith(trimmed, "'")) return false;
-  trimmed.remove_prefix(1);
-  while (!trimmed.empty() && (trimmed[0] == ' ' || trimmed[0] == '\t')) trimmed.remove_prefix(1);
-  size_t end = 1;
-  while (end < trimmed.size() && IsAsciiLetter(trimmed[end])) ++end;
-  return StartsWith(trimmed, "$") && Keywords().Holds(trimmed.substr(0, end));
-}
-
 // A DEFINT-style statement: DEF and three letters, then a blank.
 bool LooksLikeDefType(std::string_view trimmed) {
   return trimmed.size() >= 7 && UpperCase(trimmed.substr(0, 3)) == "DEF" && trimmed[3] != ' ' &&
@@ -213,7 +200,7 @@ void FormatLine(Pass3& pass, std::string line) {
     Write(pass, line);
     return;
   }
-  if (IsMetacommand(trimmed)) {
+  if (IsMetacommandLine(trimmed)) {
     Write(pass, ChangeCase(TrimRight(line), run.settings.KeywordCase));
     return;
   }

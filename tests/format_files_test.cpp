@@ -25,8 +25,10 @@ struct FormatFixture {
   std::vector<std::string> switches;
   const char* report = nullptr;  // the expected .xrf, when a switch asks for one
   bool backup = true;            // /BAK+ keeps no backup
-  // Why formatting the formatted file changes it again; nullptr for a stable fixture.
+  // Why formatting the formatted file changes it again, and the file that second run
+  // gives, worked out by hand; nullptr for a stable fixture.
   const char* not_stable = nullptr;
+  const char* again = nullptr;
 };
 
 // The name of a fixture run in the test's output: the directory and the switches.
@@ -75,6 +77,20 @@ const FormatFixture kFixtures[] = {
     {"spacing", "expected_exp.bas", {"/EXP"}},
     // Of two switches for one setting the later in the switch table wins.
     {"spacing", "expected_exp.bas", {"/EXP", "/CPR"}},
+    {"print_items",
+     "expected.bas",
+     {},
+     nullptr,
+     true,
+     // «PRINT "Score" S»: the line's last character never gets a separator in front
+     // of it («PRINT "a" X» stays as it is), so the S stays; the type suffix makes it
+     // «S%», and on the next run the S before the % is a name that gets its separator,
+     // as in «PRINT "a" XY», which becomes «PRINT "a";XY». Either rule would have to
+     // go to make this stable; without a suffix (/TYPN) it is.
+     "a one-letter name that ends a PRINT line after a literal gets its separator only "
+     "once the type suffix stands behind it",
+     "expected_again.bas"},
+    {"print_items", "expected_typn.bas", {"/TYPN"}},
     {"xref", "expected.bas", {"/XL"}, "expected_by_label.xrf"},
     {"xref", "expected.bas", {"/XN"}, "expected_by_symbol.xrf"},
 };
@@ -135,7 +151,7 @@ void ExpectFirstRun(const FormatFixture& f, const ScratchDir& dir, const std::st
 void ExpectSecondRun(const FormatFixture& f, const ScratchDir& dir, const std::string& formatted) {
   const Names names = NamesOf(f);
   if (f.not_stable) {
-    EXPECT_NE(dir.Read(names.source), formatted) << "listed as not stable: " << f.not_stable;
+    EXPECT_EQ(dir.Read(names.source), Fixture(f, f.again)) << "not stable: " << f.not_stable;
   } else {
     EXPECT_EQ(dir.Read(names.source), formatted);
   }
