@@ -3,9 +3,10 @@
 // (input.bas) and the formatted files worked out for it by hand; the run must leave
 // exactly the formatted file, the backup (the source, byte for byte) and, for a cross
 // reference, the report. Formatting the formatted file again with the same switches
-// must change nothing.
+// must change nothing, unless the table says why it does and what it gives.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -99,7 +100,7 @@ std::string Fixture(const FormatFixture& f, const std::string& file) {
   return SourceFile(kFixtureDir + std::string(f.dir) + "/" + file);
 }
 
-// The source is formatted under the fixture's name; a "*" goes in front of it.
+// The files of a run, named after the fixture.
 struct Names {
   std::string source;
   std::string backup;
@@ -110,6 +111,7 @@ Names NamesOf(const FormatFixture& f) {
   return {std::string(f.dir) + ".bas", std::string(f.dir) + ".bak", std::string(f.dir) + ".xrf"};
 }
 
+// Formats the fixture's file with its switches; the FAST "*" goes in front of the name.
 ProgramRun Format(const FormatFixture& f, const ScratchDir& dir) {
   std::vector<std::string> args;
   std::string file = NamesOf(f).source;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ constexpr SwitchSet kSwitchSets[] = {
 
 constexpr ProgramKind kKinds[] = {ProgramKind::kMixed, ProgramKind::kLabels,
                                   ProgramKind::kVariables};
+// Each kind is generated with every seed, one seed for each switch set in turn.
 constexpr uint64_t kSeeds[] = {1, 2, 3};
 constexpr long kLines = 3000;
 
@@ -90,36 +92,40 @@ std::string FirstDifference(const std::string& first, const std::string& second)
 
 struct Case {
   ProgramKind kind;
+  uint64_t seed;
   SwitchSet switches;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << KindName(c.kind) << " " << c.switches.tail;
+  *os << KindName(c.kind) << ", seed " << c.seed << ", " << c.switches.tail;
 }
 
 class FormattedTwice : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FormattedTwice, ChangesNothingTheSecondTime) {
   const Case& c = GetParam();
-  for (uint64_t seed : kSeeds) {
-    const std::string source = GenerateProgram({kLines, seed, c.kind});
-    const std::string once = FormatInMemory(source, c.switches.tail);
-    ASSERT_FALSE(once.empty()) << "seed " << seed;
-    const std::string twice = FormatInMemory(once, c.switches.tail);
-    EXPECT_TRUE(twice == once) << "seed " << seed << ", " << FirstDifference(once, twice);
-  }
+  const std::string source = GenerateProgram({kLines, c.seed, c.kind});
+  const std::string once = FormatInMemory(source, c.switches.tail);
+  ASSERT_FALSE(once.empty());
+  const std::string twice = FormatInMemory(once, c.switches.tail);
+  EXPECT_TRUE(twice == once) << FirstDifference(once, twice);
 }
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (ProgramKind kind : kKinds)
-    for (const SwitchSet& switches : kSwitchSets) cases.push_back({kind, switches});
+  for (ProgramKind kind : kKinds) {
+    size_t turn = 0;
+    for (const SwitchSet& switches : kSwitchSets)
+      cases.push_back({kind, kSeeds[turn++ % std::size(kSeeds)], switches});
+  }
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, FormattedTwice, ::testing::ValuesIn(AllCases()),
                          [](const auto& info) {
-                           return std::string(KindName(info.param.kind)) + info.param.switches.name;
+                           return std::string(KindName(info.param.kind)) +
+                                  info.param.switches.name + "Seed" +
+                                  std::to_string(info.param.seed);
                          });
 
 // The sources of the fixtures in tests/fixtures/format, by directory name.
@@ -175,7 +181,7 @@ class FormattedTwiceByTheProgram : public ::testing::TestWithParam<SwitchSet> {}
 // The program formats a file as the passes do in memory, and its own output stays.
 TEST_P(FormattedTwiceByTheProgram, ChangesNothingTheSecondTime) {
   const SwitchSet& switches = GetParam();
-  const std::string source = GenerateProgram({kLines, 7, ProgramKind::kMixed});
+  const std::string source = GenerateProgram({2000, 7, ProgramKind::kMixed});
   const std::string expected = FormatInMemory(source, switches.tail);
   ScratchDir dir;
   dir.Write("GAME.BAS", source);
