@@ -3,7 +3,6 @@
 #include <string>
 
 #include "lines/change_case.h"
-#include "lines/keyword_list.h"
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
 #include "lines/scan_statement.h"
