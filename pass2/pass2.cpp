@@ -129,7 +129,8 @@ void EmptyCode(Pass2& p) {
   }
   int mode = p.run.settings.RemarkMode;
   if (mode == 0) p.remark.column = 0;
-  if (mode < 0) p.skip_next_blank = true;
+  // The blank line after a remark goes with it, unless the remark is one that stays.
+  if (mode < 0 && !IsKeptRemarkLine(TrimBlanks(p.remark.text))) p.skip_next_blank = true;
 }
 
 // A remark that has no statement to stand behind gets a line of its own.

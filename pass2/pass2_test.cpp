@@ -113,7 +113,13 @@ TEST(Pass2, PlacesRemarksByTheRemarkMode) {
   removed.RemarkMode = -1;
   ExpectFormats({{"    ' remark", "    ' remark\n"},
                  {"' a\n\nPRINT", "' a\nPRINT\n"},
-                 {"PRINT\n\n' a", "PRINT\n\n' a\n"}},
+                 {"PRINT\n\n' a", "PRINT\n\n' a\n"},
+                 // Settings lines, metacommands and the end of a pass-through stay when
+                 // remarks go, and so does the blank line after them: else every run
+                 // would take one more blank line away.
+                 {"'QUILLO KEYCASE L\n\nPRINT", "'QUILLO KEYCASE L\n\nPRINT\n"},
+                 {"REM $DYNAMIC\n\nPRINT", "' $DYNAMIC\n\nPRINT\n"},
+                 {"'QUILLO+\nX\n'QUILLO-\n\nPRINT", "'QUILLO+\nX\n'QUILLO-\n\nPRINT\n"}},
                 removed);
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "lines/change_case.h"
-#include "lines/keyword_list.h"
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
 #include "lines/scan_statement.h"
@@ -60,19 +59,6 @@ std::string WithRemark(std::string code, const Remark& remark) {
   if (!code.empty() && gap < 1) gap = 1;
   if (gap > 0) code.append(static_cast<size_t>(gap), ' ');
   return code + remark.text;
-}
-
-bool IsMetacommand(std::string_view trimmed) {
-  if (StartsWith(trimmed, "$")) return true;
-  // «REM $INCLUDE» comes from pass 2 as «' $INCLUDE»: a metacommand all the same, which
-  // removing remarks must not take away.
-  if (StartsWith(trimmed, "'$")) return true;
-  if (!StartsWith(trimmed, "'")) return false;
-  trimmed.remove_prefix(1);
-  while (!trimmed.empty() && (trimmed[0] == ' ' || trimmed[0] == '\t')) trimmed.remove_prefix(1);
-  size_t end = 1;
-  while (end < trimmed.size() && IsAsciiLetter(trimmed[end])) ++end;
-  return StartsWith(trimmed, "$") && Keywords().Holds(trimmed.substr(0, end));
 }
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
@@ -225,7 +211,7 @@ void FormatLine(Pass3& pass, std::string line) {
     Write(pass, line);
     return;
   }
-  if (IsMetacommand(trimmed)) {
+  if (IsMetacommandLine(trimmed)) {
     Write(pass, ChangeCase(TrimRight(line), run.settings.KeywordCase));
     return;
   }
