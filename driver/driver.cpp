@@ -46,12 +46,12 @@ class DriverHost : public PassHost {
 // taken: the last word, its quotes dropped.
 std::string FileSpec(const std::string& command_line) {
   TokenCursor words(command_line);
-  std::string spec;
+  std::string filespec;
   while (!words.Empty()) {
     std::string_view word = words.Next(" ");
-    if (!word.empty() && word != "-I") spec = std::string(word);
+    if (!word.empty() && word != "-I") filespec = std::string(word);
   }
-  return RemoveChars(spec, "\"");
+  return RemoveChars(filespec, "\"");
 }
 
 bool WantsHelp(const std::string& command_line) {
@@ -160,8 +160,8 @@ int Formatter::End() {
 }
 
 // Finds the source file; 0 when it is there, else the exit code of the message given.
-int ResolveSource(Platform& p, Run& run, const std::string& spec) {
-  std::string name = SourceNameFor(spec);
+int ResolveSource(Platform& p, Run& run, const std::string& filespec) {
+  std::string name = SourceNameFor(filespec);
   std::string path;
   Lookup found = p.fs->FindFirst(name, &path);
   if (found == Lookup::kNotFound) {
@@ -248,10 +248,10 @@ int RunQuillo(const std::vector<std::string>& args, Platform& platform) {
     int code = InstallStep(platform, run);
     if (code >= 0) return code;
   }
-  std::string spec = FileSpec(run.state.CommandLine);
+  std::string filespec = FileSpec(run.state.CommandLine);
 
   PaintTitle(*platform.console, run);
-  if (int code = ResolveSource(platform, run, spec); code != kExitOk) {
+  if (int code = ResolveSource(platform, run, filespec); code != kExitOk) {
     platform.console->Refresh(true);
     return code;
   }
