@@ -76,12 +76,12 @@ class DriverHost : public PassHost {
 // taken: the last word, its quotes dropped.
 std::string FileSpec(const std::string& command_line) {
   TokenCursor words(command_line);
-  std::string spec;
+  std::string filespec;
   while (!words.Empty()) {
     std::string_view word = words.Next(" ");
-    if (!word.empty() && word != "-I") spec = std::string(word);
+    if (!word.empty() && word != "-I") filespec = std::string(word);
   }
-  return RemoveChars(spec, "\"");
+  return RemoveChars(filespec, "\"");
 }
 
 bool WantsHelp(const std::string& command_line) {
@@ -155,6 +155,8 @@ int Formatter::RunPasses() {
   holds_work_files_ = true;
   PassResult result =
       RunFormattingPasses(run_, *p_.fs, {run_.state.SourceName, kWorkFile, kFormattedFile});
+  // A stop asked for after the last line a pass looked at still leaves the source as it was.
+  if (result.end == PassEnd::kDone && PendingStopSignal() != 0) result = PassResult::Escaped();
   if (result.end != PassEnd::kDone) return Stopped(result);
   p_.fs->Remove(kWorkFile);
   return PutInPlace();
@@ -192,8 +194,8 @@ int Formatter::End() {
 }
 
 // Finds the source file; 0 when it is there, else the exit code of the message given.
-int ResolveSource(Platform& p, Run& run, const std::string& spec) {
-  std::string name = SourceNameFor(spec);
+int ResolveSource(Platform& p, Run& run, const std::string& filespec) {
+  std::string name = SourceNameFor(filespec);
   std::string path;
   Lookup found = p.fs->FindFirst(name, &path);
   if (found == Lookup::kNotFound) {
@@ -280,10 +282,10 @@ int RunQuillo(const std::vector<std::string>& args, Platform& platform) {
     int code = InstallStep(platform, run);
     if (code >= 0) return code;
   }
-  std::string spec = FileSpec(run.state.CommandLine);
+  std::string filespec = FileSpec(run.state.CommandLine);
 
   PaintTitle(*platform.console, run);
-  if (int code = ResolveSource(platform, run, spec); code != kExitOk) {
+  if (int code = ResolveSource(platform, run, filespec); code != kExitOk) {
     platform.console->Refresh(true);
     return code;
   }

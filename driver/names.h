@@ -1,4 +1,4 @@
-// The names of a run's files: the source from the file spec, its backup and its
+// The names of a run's files: the source from the filespec, its backup and its
 // cross-reference report beside it. The rules look at the file's own name only, never
 // at the name of a directory on its path.
 #pragma once
@@ -8,7 +8,7 @@
 
 namespace quillo {
 
-// The source name for a file spec: ".BAS" appended when the file's own name has no
+// The source name for a filespec: ".BAS" appended when the file's own name has no
 // period.
 std::string SourceNameFor(std::string_view file_spec);
 

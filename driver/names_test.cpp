@@ -7,7 +7,7 @@ namespace {
 
 TEST(Names, FollowTheClassicRules) {
   struct Case {
-    const char* spec;
+    const char* filespec;
     const char* source;
     const char* backup;
     const char* report;
@@ -22,7 +22,7 @@ TEST(Names, FollowTheClassicRules) {
       {"A.B.C", "A.B.C", "A.BAK", "A.XRF"},
   };
   for (const Case& c : cases) {
-    std::string source = SourceNameFor(c.spec);
+    std::string source = SourceNameFor(c.filespec);
     EXPECT_EQ(source, c.source);
     EXPECT_EQ(BackupNameFor(source), c.backup);
     EXPECT_EQ(ReportNameFor(source), c.report);

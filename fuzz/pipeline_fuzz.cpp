@@ -1,7 +1,9 @@
 // Runs the whole formatting and the cross reference in memory over any bytes, with
 // settings taken from the first bytes: nothing may crash, hang or read out of bounds,
 // and every string literal and every remark of the input is found unchanged in the
-// formatted text.
+// formatted text. Each pass is held to it on its own input: pass 2 keeps them all,
+// pass 3 those of every line it does not write cased as a whole (a metacommand, which
+// pass 2 may only make of a line by joining it or taking its line number away).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,14 +42,18 @@ void ChooseSettings(uint8_t a, uint8_t b, Run* run) {
   run->state.flags.XrefMode = 1 + (b & 1);
 }
 
-// The literals and remarks of a source line as they must come out: a closed literal
-// whole, an open one and a remark without trailing blanks, TABs outside literals
-// expanded as the passes expand them.
+// A line that pass 3 writes cased as a whole: a metacommand, bare or as a remark.
+bool CasedWhole(const std::string& line) {
+  std::string trimmed = TrimBlanks(line);
+  if (StartsWith(trimmed, "$")) return true;
+  return StartsWith(trimmed, "'") && StartsWith(TrimBlanks(trimmed.substr(1)), "$");
+}
+
+// The literals and remarks of a line as they must come out: a closed literal whole,
+// an open one and a remark without trailing blanks, TABs outside literals expanded as
+// the passes expand them.
 void CollectKeptTexts(const std::string& raw, int tab_width, std::vector<std::string>* kept) {
   std::string line = ExpandTabs(raw, tab_width);
-  std::string trimmed = TrimBlanks(line);
-  // Metacommand lines are cased as a whole; their text is not kept.
-  if (StartsWith(trimmed, "$") || StartsWith(trimmed, "'$")) return;
   size_t remark = FindRemarkStart(line);
   std::string code = line.substr(0, remark == std::string::npos ? line.size() : remark);
   size_t open = std::string::npos;
@@ -68,6 +74,27 @@ void CollectKeptTexts(const std::string& raw, int tab_width, std::vector<std::st
   }
 }
 
+// Every literal and remark of the lines of `from` stands in `to`. The source is looked
+// at in logical lines, joined as pass 2 joins them (the last one too when it waits for
+// a continuation); in the work file, lines that pass 3 cases as a whole are left out.
+void CheckKept(const std::string& from, const std::string& to, int tab_width, bool source) {
+  std::vector<std::string> kept;
+  auto lines = MemoryReader(from);
+  LineJoiner joiner;
+  std::string line;
+  while (lines->ReadLine(&line)) {
+    if (source) {
+      line = ExpandTabs(line, tab_width);
+      if (!joiner.Join(&line)) continue;
+    } else if (CasedWhole(line)) {
+      continue;
+    }
+    CollectKeptTexts(line, tab_width, &kept);
+  }
+  if (!joiner.waiting.empty()) CollectKeptTexts(joiner.waiting, tab_width, &kept);
+  for (const std::string& text : kept) Check(to.find(text) != std::string::npos);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,15 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PrepareRun(run);
   std::string source(reinterpret_cast<const char*>(data + 2), size - 2);
 
-  std::string formatted;
-  Check(FormatText(run, source, &formatted).end == PassEnd::kDone);
+  MemoryFileSystem chain;
+  chain.files["source"] = source;
+  Check(RunFormattingPasses(run, chain, {"source", "work", "formatted"}).end == PassEnd::kDone);
+  const std::string& work = chain.files["work"];
+  const std::string& formatted = chain.files["formatted"];
   std::string report;
   Check(CrossReferenceText(run, formatted, &report).end == PassEnd::kDone);
 
-  std::vector<std::string> kept;
-  auto lines = MemoryReader(source);
-  std::string line;
-  while (lines->ReadLine(&line)) CollectKeptTexts(line, run.settings.HardTabWidth, &kept);
-  for (const std::string& text : kept) Check(formatted.find(text) != std::string::npos);
+  CheckKept(source, work, run.settings.HardTabWidth, true);
+  CheckKept(work, formatted, run.settings.HardTabWidth, false);
   return 0;
 }

@@ -15,9 +15,6 @@ namespace {
 
 // Characters that separate words; "(" is kept as the "()" of the word before it.
 constexpr CharSet kOperators("-=+\\/><*^(),;:");
-// What ends a run of word characters outside literals: an operator, a blank, a quote
-// or the apostrophe of the remark.
-constexpr CharSet kWordEnds("-=+\\/><*^(),;: \"'");
 // A word directly followed by one of these is computed with or assigned to.
 constexpr std::string_view kOperandMarks = "=+-\\*^";
 constexpr CharSet kOperandMarkSet(kOperandMarks);
@@ -60,6 +57,19 @@ struct Words {
   bool BlankAfter(size_t i) const { return i + 1 < list.size() || trailing_blank; }
 };
 
+// The word `word`, made of digits, and the letters at `i` that run into it («1THEN»,
+// «100ELSE»): THEN, ELSE or ELSEIF. No name begins with a digit, so the number and
+// the keyword are two words, as where a blank parts them.
+bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
+  if (word.empty() || !IsDigit(word[0])) return false;
+  for (char c : word)
+    if (!IsDigit(c) && c != '.') return false;
+  size_t end = i;
+  while (end < t.size() && IsNameChar(t[end])) ++end;
+  std::string tail = UpperCase(t.substr(i, end - i));
+  return tail == "THEN" || tail == "ELSE" || tail == "ELSEIF";
+}
+
 // Literals vanish with their quotes, operators become blanks ("(" becomes "() "), the
 // remark is cut, and blank runs shrink to one blank, with none in front.
 Words SplitWords(std::string_view t) {
@@ -97,11 +107,10 @@ Words SplitWords(std::string_view t) {
       if (c == '(') put("()", i + 1);
       blank();
     } else {
-      // The run of word characters, taken whole.
-      size_t end = i + 1;
-      while (end < t.size() && !kWordEnds.Has(t[end])) ++end;
-      put(t.substr(i, end - i), end);
-      i = end - 1;
+      if (open && i > 0 && IsDigit(t[i - 1]) && IsAsciiLetter(c) &&
+          KeywordAgainstNumber(t, i, words.At(words.list.size() - 1)))
+        blank();
+      put(t.substr(i, 1), i + 1);
     }
   }
   return words;

@@ -95,6 +95,12 @@ TEST(ScanStatement, MarksTheTargetsOfJumps) {
 TEST(ScanStatement, TakesAWordAfterThenOrElseForATargetOnlyWhenItEndsTheClause) {
   const Case cases[] = {
       {"IF X THEN 100 ELSE 200", "X 100: 200:"},
+      // A number written against THEN or ELSE is a word of its own: the target after
+      // them is one all the same.
+      {"IF A=1THEN 100", "A 100:"},
+      {"IF A THEN 100ELSE 200", "A 100: 200:"},
+      {"IF A=1.5ELSEIF", "A"},
+      {"X=1THENCE", "X"},  // a number, as 1THENCE is no keyword
       {"IF A THEN Finish", "A Finish:"},
       {"IF A THEN Finish:PRINT X", "A Finish: X"},
       {"IF A THEN Finish : PRINT X", "A Finish: X"},

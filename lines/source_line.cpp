@@ -1,5 +1,6 @@
 #include "lines/source_line.h"
 
+#include "lines/keyword_list.h"
 #include "lines/line_helpers.h"
 #include "lines/text.h"
 
@@ -93,6 +94,23 @@ size_t FindRemarkStart(std::string_view line) {
     }
   }
   return std::string_view::npos;
+}
+
+bool IsMetacommandLine(std::string_view trimmed) {
+  if (StartsWith(trimmed, "$")) return true;
+  if (StartsWith(trimmed, "'$")) return true;
+  if (!StartsWith(trimmed, "'")) return false;
+  trimmed.remove_prefix(1);
+  while (!trimmed.empty() && IsBlank(trimmed[0])) trimmed.remove_prefix(1);
+  size_t end = 1;
+  while (end < trimmed.size() && IsAsciiLetter(trimmed[end])) ++end;
+  return StartsWith(trimmed, "$") && Keywords().Holds(trimmed.substr(0, end));
+}
+
+bool IsKeptRemarkLine(std::string_view trimmed) {
+  std::string upper = UpperCase(Left(trimmed, 8));
+  return upper == "'QUILLO " || (upper == "'QUILLO-" && trimmed.size() == 8) ||
+         IsMetacommandLine(trimmed);
 }
 
 bool LineJoiner::Join(std::string* line) {

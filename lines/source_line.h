@@ -19,6 +19,15 @@ std::string ExpandTabs(std::string_view line, int width);
 // npos when the line has no remark.
 size_t FindRemarkStart(std::string_view line);
 
+// A metacommand line: «$DYNAMIC», «'$INCLUDE: 'lib.bi'», or «' $INCLUDE» as a REM
+// metacommand comes out of pass 2. `trimmed` has no leading blanks.
+bool IsMetacommandLine(std::string_view trimmed);
+
+// A remark line that stays when remarks are removed: a settings line («'QUILLO
+// KEYCASE L»), a metacommand, or the end of a pass-through («'QUILLO-»). `trimmed` has
+// no leading or trailing blanks.
+bool IsKeptRemarkLine(std::string_view trimmed);
+
 // Joins lines continued with a "_" at the end of their code (outside string literals
 // and remarks) into one logical line.
 struct LineJoiner {

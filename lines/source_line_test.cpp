@@ -37,6 +37,26 @@ TEST(FindRemarkStart, FindsApostrophesAndStatementRems) {
   for (const Case& c : cases) EXPECT_EQ(FindRemarkStart(c.line), c.start) << c.line;
 }
 
+TEST(IsKeptRemarkLine, KnowsTheRemarksThatRemovingRemarksLeaves) {
+  struct Case {
+    const char* line;
+    bool kept;
+  } cases[] = {
+      {"'QUILLO KEYCASE L", true},
+      {"'quillo vartype &&", true},
+      {"'QUILLO-", true},
+      {"'$DYNAMIC", true},
+      {"' $INCLUDE: 'lib.bi'", true},
+      {"$STATIC", true},
+      {"' a remark", false},
+      {"'QUILLO-x", false},
+      {"'QUILLOX", false},
+      {"' $5 prize", false},
+      {"'QUILLO+", false},  // a pass-through starts there
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsKeptRemarkLine(c.line), c.kept) << c.line;
+}
+
 TEST(LineJoiner, JoinsCodeContinuedWithAnUnderscore) {
   LineJoiner joiner;
   std::string first = "X = A +  _";

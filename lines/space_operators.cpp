@@ -180,7 +180,10 @@ bool NeedsSeparatorAfterLiteral(std::string_view segment, char end) {
   // separator may add: a second run then sees the same word and adds nothing.
   std::string t = TrimBlanks(Compress(segment));
   if (t.empty() || IsOneOf(t[0], "=,;:+)")) return false;
-  std::string_view word = std::string_view(t).substr(0, t.find_first_of(" ;"));
+  std::string word = t.substr(0, t.find_first_of(" ;"));
+  // The line's last character never reaches a segment; the word it ends is read whole:
+  // «IF A THEN PRINT "a" ELSE» ends in the keyword ELSE, not in a name ELS.
+  if (word.size() == t.size() && ContinuesName(segment.back()) && ContinuesName(end)) word += end;
   return !Keywords().Holds(word);
 }
 

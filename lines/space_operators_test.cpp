@@ -86,6 +86,10 @@ TEST(SpaceOperators, RepairsSeparatorsAroundPrintLiterals) {
       {"PRINT \"a\" B: X = 1", "PRINT \"a\";B:X=1"},
       {"PRINT MID$(A$, 1) \"x\"", "PRINT MID$(A$,1);\"x\""},
       {"IF X THEN PRINT \"y\" AB", "IF X THEN PRINT \"y\";AB"},
+      // A keyword that ends the line is a keyword, whose last letter is the line's last
+      // character: «PRINT "y";» would keep the cursor on its line.
+      {"IF X THEN PRINT \"y\" ELSE", "IF X THEN PRINT \"y\" ELSE"},
+      {"IF X THEN PRINT \"y\" ELS", "IF X THEN PRINT \"y\";ELS"},
       {"INPUT \"a\" B1", "INPUT \"a\" B1"},  // INPUT statements are left as they are
       {"PRINT \"abc", "PRINT \"abc"},
       {"PRINT X \"abc", "PRINT X;\"abc"},

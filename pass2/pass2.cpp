@@ -1,6 +1,7 @@
 #include "pass2/pass2.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "lines/change_case.h"
 #include "lines/keyword_list.h"
@@ -128,7 +129,8 @@ void EmptyCode(Pass2& p) {
   }
   int mode = p.run.settings.RemarkMode;
   if (mode == 0) p.remark.column = 0;
-  if (mode < 0) p.skip_next_blank = true;
+  // The blank line after a remark goes with it, unless the remark is one that stays.
+  if (mode < 0 && !IsKeptRemarkLine(TrimBlanks(p.remark.text))) p.skip_next_blank = true;
 }
 
 // A remark that has no statement to stand behind gets a line of its own.
@@ -141,8 +143,11 @@ std::string CutNumber(const std::string& text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
-  if (i == 0) {
-    while (i < text.size() && text[i] != ' ' && text[i] != ':') ++i;
+  if (i == 0 && i < text.size() && text[i] == '&') {
+    // A radix form («&H1F», «&17»): "&", its letter, its digits; what follows stays.
+    ++i;
+    if (i < text.size() && Contains("HhOoQqBb", text[i])) ++i;
+    while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
   }
   i = text.find_first_not_of(' ', i);
   if (i != std::string::npos && text[i] == ':') i = text.find_first_not_of(' ', i + 1);
@@ -197,9 +202,10 @@ std::string TakeLeadingLabel(Pass2& p, std::string code) {
   return TrimBlanks(std::string_view(code).substr(i + 1));
 }
 
-// «PRINT X:» loses its lone colon.
+// «PRINT X:» loses its lone colon; a colon at the end of an open literal is text.
 std::string DropTrailingColon(std::string code) {
-  if (EndsWith(code, ":") && CountOf(CodeMask(code), ':') == 1) {
+  std::string mask = CodeMask(code);
+  if (EndsWith(mask, ":") && CountOf(mask, ':') == 1) {
     code.pop_back();
     code = TrimRight(code);
   }

@@ -78,6 +78,12 @@ TEST(Pass2, WritesOneStatementPerLineAndLabelsTheNumbersReferredTo) {
       {"100 DIM A(5) AS STRING: GOSUB 100", "Lab100:\n  DIM A(5) AS STRING\n  GOSUB Lab100\n"},
       {"A = 1: B = 2", "A=1\nB=2\n"},
       {"PRINT X:", "PRINT X\n"},
+      // A number in a radix form ends with its digits, never inside a literal.
+      {"&H1F PRINT \"a b\"", "PRINT \"a b\"\n"},
+      {"&1,\"a b\"", ",\"a b\"\n"},
+      // The colon that ends an open literal is part of it; the statement cut off the
+      // line gets the closing quote the splitter gives an open literal.
+      {"A = 1: PRINT \"b:", "A=1\nPRINT \"b:\"\n"},
       {"PRINT\n\nPRINT", "PRINT\n\nPRINT\n"},
       {"IF A THEN 100 ELSE 200\n100 PRINT 1\n200 END",
        "IF A THEN\n  GOTO Lab100\nELSE\n  GOTO Lab200\nEND IF\nLab100:\n  PRINT 1\nLab200:\n"
@@ -107,7 +113,13 @@ TEST(Pass2, PlacesRemarksByTheRemarkMode) {
   removed.RemarkMode = -1;
   ExpectFormats({{"    ' remark", "    ' remark\n"},
                  {"' a\n\nPRINT", "' a\nPRINT\n"},
-                 {"PRINT\n\n' a", "PRINT\n\n' a\n"}},
+                 {"PRINT\n\n' a", "PRINT\n\n' a\n"},
+                 // Settings lines, metacommands and the end of a pass-through stay when
+                 // remarks go, and so does the blank line after them: else every run
+                 // would take one more blank line away.
+                 {"'QUILLO KEYCASE L\n\nPRINT", "'QUILLO KEYCASE L\n\nPRINT\n"},
+                 {"REM $DYNAMIC\n\nPRINT", "' $DYNAMIC\n\nPRINT\n"},
+                 {"'QUILLO+\nX\n'QUILLO-\n\nPRINT", "'QUILLO+\nX\n'QUILLO-\n\nPRINT\n"}},
                 removed);
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "lines/change_case.h"
-#include "lines/keyword_list.h"
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
 #include "lines/scan_statement.h"
@@ -60,19 +59,6 @@ std::string WithRemark(std::string code, const Remark& remark) {
   if (!code.empty() && gap < 1) gap = 1;
   if (gap > 0) code.append(static_cast<size_t>(gap), ' ');
   return code + remark.text;
-}
-
-bool IsMetacommand(std::string_view trimmed) {
-  if (StartsWith(trimmed, "$")) return true;
-  // «REM $INCLUDE» comes from pass 2 as «' $INCLUDE»: a metacommand all the same, which
-  // removing remarks must not take away.
-  if (StartsWith(trimmed, "'$")) return true;
-  if (!StartsWith(trimmed, "'")) return false;
-  trimmed.remove_prefix(1);
-  while (!trimmed.empty() && (trimmed[0] == ' ' || trimmed[0] == '\t')) trimmed.remove_prefix(1);
-  size_t end = 1;
-  while (end < trimmed.size() && IsAsciiLetter(trimmed[end])) ++end;
-  return StartsWith(trimmed, "$") && Keywords().Holds(trimmed.substr(0, end));
 }
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
@@ -177,6 +163,18 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   Run& run = pass.run;
   Remark remark;
   std::string code = SplitRemark(line, &remark);
+  // A REM that pass 2 did not turn into "'" («REM.», a REM at the end of the line)
+  // starts a remark all the same: its text is kept as written.
+  size_t rem = FindRemarkStart(code);
+  if (rem != std::string::npos) {
+    std::string text = code.substr(rem);
+    // The blanks SplitRemark trimmed off before an apostrophe remark go back in.
+    if (!remark.text.empty())
+      text += std::string(static_cast<size_t>(remark.column) - code.size(), ' ') + remark.text;
+    remark.text = text;
+    remark.column = static_cast<int>(rem);
+    code.resize(rem);
+  }
   std::string out_line = code + std::string(kOutLinePadding, ' ');
   if (FindFolded(out_line, "OPEN ") != std::string::npos) {
     run.status.OpenFilesFound += 1;
@@ -221,7 +219,7 @@ void FormatLine(Pass3& pass, std::string line) {
     Write(pass, line);
     return;
   }
-  if (IsMetacommand(trimmed)) {
+  if (IsMetacommandLine(trimmed)) {
     Write(pass, ChangeCase(TrimRight(line), run.settings.KeywordCase));
     return;
   }

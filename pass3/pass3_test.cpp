@@ -130,6 +130,14 @@ TEST_F(Pass3Test, PutsRemarksBackAtTheirColumns) {
   EXPECT_EQ(Format({"DIM A(N)'the counts"}), (Lines{"DIM A(N) 'the counts"}));
 }
 
+TEST_F(Pass3Test, KeepsTheTextOfARemStatementAsWritten) {
+  settings().VariableCase = "U";
+  EXPECT_EQ(Format({"rem print x", "x=1:REM a=b ' c", "  REM"}),
+            (Lines{"rem print x", "X=1: REM a=b ' c", "  REM"}));
+  settings().RemarkMode = -1;
+  EXPECT_EQ(Format({"rem print x", "x=1:REM a=b"}), (Lines{"X=1:"}));
+}
+
 TEST_F(Pass3Test, TakesTheLettersOfDefTypeStatements) {
   settings().UntypedSuffix = "%";
   settings().SuffixEnabled = 1;

@@ -121,6 +121,9 @@ bool Loop::FollowedByLabel(std::string_view rest) {
 
 std::optional<std::string> Loop::NewWord(std::string_view word, size_t start,
                                          std::string_view previous) {
+  // A word with a quote in it holds a string literal, whatever list names it: a
+  // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
+  if (Contains(word, '"')) return std::nullopt;
   const Settings& settings = run_.settings;
   const std::string upper = UpperCase(word);
   if (lists_.routines.HoldsUpper(upper) || run_.LabelNames.Holds(upper))

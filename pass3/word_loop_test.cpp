@@ -170,6 +170,14 @@ TEST_F(WordLoopTest, LeavesTheItemsOfADataStatementAlone) {
           {"x=1:data red,green", "X%=1:DATA red,green"}});
 }
 
+TEST_F(WordLoopTest, LeavesStringLiteralsAloneWhereTheNameListHoldsThem) {
+  // A line that starts with REM reads as a remark to the scanner, which then lists
+  // every blank-separated word, literals included.
+  Cases("U", "N", "C");
+  Expect(
+      {{"REMARK$ = \"two left\"", "Remark$ = \"two left\""}, {"REMT \"ab\" x", "Remt \"ab\" X"}});
+}
+
 TEST_F(WordLoopTest, TakesAnyText) {
   Suffix("%");
   for (std::string line :

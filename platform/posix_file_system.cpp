@@ -27,7 +27,7 @@ class FdSource : public ByteSource {
   ~FdSource() override { close(fd_); }
   long Read(char* buffer, size_t n, std::string* error) override {
     while (true) {
-      ssize_t got = read(fd_, buffer, n);
+      ssize_t got = SystemFault("read", EIO) ? -1 : read(fd_, buffer, n);
       if (got >= 0) return static_cast<long>(got);
       if (errno == EINTR) continue;
       *error = SystemError("cannot read", path_);
@@ -194,8 +194,10 @@ std::unique_ptr<LineWriter> PosixFileSystem::CreateText(const std::string& path,
     *error = SystemError("cannot replace", path);
     return nullptr;
   }
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                static_cast<mode_t>(mode));
+  int fd = SystemFault("create", EACCES)
+               ? -1
+               : open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      static_cast<mode_t>(mode));
   if (fd < 0) {
     *error = SystemError("cannot create", path);
     return nullptr;

@@ -21,6 +21,9 @@ void InstallStopSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no restart: a waiting read returns, so the program can stop
   for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+  // Past a file-size limit a write fails with EFBIG and is reported like any other
+  // failed write, instead of the signal ending the program among its work files.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 int PendingStopSignal() {
