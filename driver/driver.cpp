@@ -13,7 +13,6 @@
 #include "lines/line_helpers.h"
 #include "lines/text.h"
 #include "platform/clock.h"
-#include "platform/coarse_clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/keyboard.h"
@@ -29,47 +28,24 @@ constexpr int kExitFileError = 2;
 
 constexpr const char* kFinished = "Finished!                                        ";
 
-// The screen and the keyboard as the passes see them. The terminal is brought up to
-// date from the cell model at most every 40 ms, while a pass asks for the status to be
-// shown many times a line: the model is brought up to date at most once a tick of the
-// coarse clock, which keeps the display cheap. ShowNow and ShowPending bring it up to
-// date at once, for the moments the screen is shown for the last time.
+// The screen and the keyboard as the passes see them. Every call writes the status
+// values into the console's cell model; the console sends the changed cells to the
+// terminal at most every 40 ms.
 class DriverHost : public PassHost {
  public:
   DriverHost(Platform& platform, Run& run)
       : platform_(platform), run_(run), screen_(platform.console->IsScreen()) {}
   void ShowStatus() override {
-    if (!screen_) return;
-    long long now = CoarseMilliseconds();
-    if (now == shown_ms_) {
-      pending_ = true;
-      return;
-    }
-    Show(now);
-  }
-  void ShowNow() {
-    if (screen_) Show(CoarseMilliseconds());
-  }
-  // What the calls skipped since the last update would have shown.
-  void ShowPending() {
-    if (pending_) ShowNow();
+    if (screen_) quillo::ShowStatus(*platform_.console, *platform_.clock, run_);
   }
   bool EscPressed() override {
     return PendingStopSignal() != 0 || platform_.keyboard->Poll() == kKeyEsc;
   }
 
  private:
-  void Show(long long now) {
-    shown_ms_ = now;
-    pending_ = false;
-    quillo::ShowStatus(*platform_.console, *platform_.clock, run_);
-  }
-
   Platform& platform_;
   Run& run_;
   const bool screen_;  // plain output shows no status
-  long long shown_ms_ = -1;
-  bool pending_ = false;  // a call was skipped since the model was last brought up to date
 };
 
 // What is left of the command line once the help words, the switches and "-I" are
@@ -124,7 +100,6 @@ class Formatter {
 
 int Formatter::Fail(const std::string& what) {
   RemoveWorkFiles();
-  host_.ShowPending();
   p_.console->Refresh(true);
   p_.console->Locate(23, 1);
   std::string outcome =
@@ -137,7 +112,6 @@ int Formatter::Fail(const std::string& what) {
 int Formatter::Stopped(const PassResult& result) {
   if (result.end == PassEnd::kFailed) return Fail(result.error);
   RemoveWorkFiles();
-  host_.ShowPending();
   p_.console->Refresh(true);
   return StoppedExitCode();
 }
@@ -187,7 +161,7 @@ int Formatter::RunCrossReferenceStep() {
 int Formatter::End() {
   p_.console->Beep();
   run_.status.StatusComment = kFinished;
-  host_.ShowNow();
+  host_.ShowStatus();
   p_.console->Locate(23, 1);
   p_.console->Refresh(true);
   return kExitOk;

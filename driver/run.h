@@ -8,6 +8,8 @@
 #include "driver/settings.h"
 #include "driver/status_memory.h"
 #include "lines/name_list.h"
+#include "lines/source_line.h"
+#include "platform/file_system.h"
 
 namespace quillo {
 
@@ -105,5 +107,32 @@ void BeginPass(Run& run, const char* pass_label, const char* comment, long long 
 void CountLine(Run& run, const std::string& line);
 // The pass is through its file: 100 percent.
 void EndPass(Run& run);
+
+// When a pass looks at the keyboard: before it counts a line (the formatting passes)
+// or after (the cross reference).
+enum class EscPoll { kBeforeCounting, kAfterCounting };
+
+// The loop over the physical lines of the source that passes 1 and 2 and the cross
+// reference share: it reads a line, polls for Esc, counts the line, expands its TABs
+// and joins the lines continued with "_"; `logical_line` gets each complete logical
+// line (it may change it) and returns false to end the loop early. The status is shown
+// once a physical line. At the end of the file a text that still waits for its next
+// line stays in `joiner`: what becomes of it is the pass's affair.
+template <typename LogicalLine>
+PassResult ReadLogicalLines(Run& run, LineReader& source, EscPoll poll, LineJoiner& joiner,
+                            LogicalLine&& logical_line) {
+  std::string line;
+  while (source.ReadLine(&line)) {
+    if (poll == EscPoll::kBeforeCounting && run.EscPressed()) return PassResult::Escaped();
+    CountLine(run, line);
+    if (poll == EscPoll::kAfterCounting && run.EscPressed()) return PassResult::Escaped();
+    if (line.find('\t') != std::string::npos) line = ExpandTabs(line, run.settings.HardTabWidth);
+    bool go_on = !joiner.Join(&line) || logical_line(line);
+    run.ShowStatus();
+    if (!go_on) return PassResult::Done();
+  }
+  if (!source.Error().empty()) return PassResult::Failed(source.Error());
+  return PassResult::Done();
+}
 
 }  // namespace quillo

@@ -13,6 +13,7 @@ struct StatusMemory {
   std::array<long long, 10> counts{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   long long bytes_read = -1;
   long long file_length = -1;
+  std::string percent;  // the share of the file read, as written
   std::string pass_label;
   std::string comment;
   std::string start_time;

@@ -132,9 +132,14 @@ void ShowCounts(Console& console, const StatusValues& v, StatusMemory& shown) {
   }
   bool bytes = Changed(shown.bytes_read, v.BytesRead);
   if (Changed(shown.file_length, v.FileLength) || bytes) {
+    // A line moves the share on by far less than a hundredth of a percent in a file of
+    // some size: the text is written only when it changed.
     RowText percent;
     AddPercent(percent, v.BytesRead, v.FileLength);
-    Put(console, 14, 23, percent.Add("%   ").View());
+    if (percent.View() != shown.percent) {
+      shown.percent.assign(percent.View());
+      Put(console, 14, 23, percent.Add("%   ").View());
+    }
   }
 }
 

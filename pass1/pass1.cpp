@@ -61,7 +61,6 @@ void AddRoutineName(Run& run, const std::string& name) {
   if (name.empty() || run.SubFnNames.Holds(name)) return;
   run.SubFnNames.Add(name);
   run.status.SubFnFound += 1;
-  run.ShowStatus();
 }
 
 void AddLabel(Pass1& pass, const std::string& entry, bool lone) {
@@ -69,7 +68,6 @@ void AddLabel(Pass1& pass, const std::string& entry, bool lone) {
   if (lone) pass.lone_labels.insert(name);
   if (!pass.run.LabelNames.AddIfNew(name)) return;
   pass.run.status.LabelsFound += 1;
-  pass.run.ShowStatus();
 }
 
 // Takes the labels off a name list: the entries that end with ":". A "?" entry stops
@@ -124,7 +122,6 @@ void SearchLabels(Pass1& pass, std::string line, double own_number) {
     if (!Contains(line, ':')) return;
     if (CollectLabels(pass, &line, lone)) return;
     searched = SearchedLine(line);
-    pass.run.ShowStatus();
   }
 }
 
@@ -138,10 +135,8 @@ void ScanLogicalLine(Pass1& pass, std::string line) {
   }
   Remark remark;
   line = SplitRemark(line, &remark);
-  run.ShowStatus();
   AddRoutineName(run, SourceRoutineName(line));
   line = SpaceOperators(line);
-  run.ShowStatus();
   std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty() || trimmed[0] == '\'') return;
   SearchLabels(pass, line, LeadingValue(joined));
@@ -171,16 +166,12 @@ PassResult RunPass1(Run& run, LineReader& source) {
   Pass1 pass{run, {}};
   BeginPass(run, kPassLabel, kComment, static_cast<long long>(source.Size()));
   LineJoiner joiner;
-  std::string line;
-  while (source.ReadLine(&line)) {
-    if (run.EscPressed()) return PassResult::Escaped();
-    CountLine(run, line);
-    if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
-    run.ShowStatus();
-    if (joiner.Join(&line)) ScanLogicalLine(pass, line);
-    run.ShowStatus();
-  }
-  if (!source.Error().empty()) return PassResult::Failed(source.Error());
+  PassResult result =
+      ReadLogicalLines(run, source, EscPoll::kBeforeCounting, joiner, [&](std::string& line) {
+        ScanLogicalLine(pass, line);
+        return true;
+      });
+  if (result.end != PassEnd::kDone) return result;
   DropRoutineNames(pass);
   EndPass(run);
   run.LabelNames.PrependBlank();

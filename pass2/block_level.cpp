@@ -53,7 +53,6 @@ std::string_view RecordRoutineName(Run& run, BlockState& state, std::string_view
   run.SubFnNames.Add(name);
   state.routine_stems.insert(RoutineStem(name));
   run.status.SubFnFound += 1;
-  run.ShowStatus();
   return word;
 }
 

@@ -48,8 +48,7 @@ LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_cas
 }
 
 bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
-  return IsLineNumber(number) && refs.numbers.Holds(number) &&
-         LeadingValue(number) != 0;
+  return IsLineNumber(number) && refs.numbers.Holds(number) && LeadingValue(number) != 0;
 }
 
 int RewriteReferences(std::string* statement, const LabelRefs& refs) {
@@ -92,10 +91,7 @@ int RewriteReferences(std::string* statement, const LabelRefs& refs) {
 void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
                     std::string* statement) {
   int changed = RewriteReferences(statement, refs);
-  if (changed > 0) {
-    run.status.LabelsChanged += changed;
-    run.ShowStatus();
-  }
+  run.status.LabelsChanged += changed;
   long long depth = static_cast<long long>(run.BlockLevel) * run.settings.IndentWidth;
   int indent = static_cast<int>(std::clamp<long long>(depth, 0, kMaxIndent));
   std::string line(static_cast<size_t>(indent), ' ');

@@ -60,7 +60,6 @@ struct Pass2 {
 void Write(Pass2& p, std::string_view line) {
   p.work.WriteLine(line);
   p.run.status.NewLineNumber += 1;
-  p.run.ShowStatus();
 }
 
 // A label line stands at LabelIndent blanks; the first one written at depth 0 puts all
@@ -90,7 +89,6 @@ void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
     statement.insert(0, 1, ' ');
   WriteStatement(run, p.work, p.refs, &p.remark, &statement);
   run.status.NewLineNumber += 1;
-  run.ShowStatus();
   IndentAfter(run, statement);
 }
 
@@ -224,7 +222,6 @@ void EmitStatements(Pass2& p, const std::string& code) {
 void FormatCode(Pass2& p, const std::string& line) {
   p.remark = Remark();
   std::string code = TrimBlanks(SpaceOperators(SplitRemark(line, &p.remark)));
-  p.run.ShowStatus();
   if (code.empty()) {
     EmptyCode(p);
     return;
@@ -258,7 +255,6 @@ void EndOfLine(Pass2& p) {
     Write(p, line);
     p.run.status.RemarksProcessed += 1;
   }
-  p.run.ShowStatus();
 }
 
 void FormatLine(Pass2& p, std::string& line) {
@@ -283,16 +279,13 @@ PassResult RunPass2(Run& run, LineReader& source, LineWriter& work) {
   run.status.NewLineNumber = 0;
   Pass2 pass(run, work);
   LineJoiner joiner;
-  std::string line;
-  while (source.ReadLine(&line)) {
-    if (run.EscPressed()) return PassResult::Escaped();
-    CountLine(run, line);
-    if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
-    run.ShowStatus();
-    if (joiner.Join(&line)) FormatLine(pass, line);
-    if (!work.Ok()) return PassResult::Failed(work.Error());
-  }
-  if (!source.Error().empty()) return PassResult::Failed(source.Error());
+  PassResult result =
+      ReadLogicalLines(run, source, EscPoll::kBeforeCounting, joiner, [&](std::string& line) {
+        FormatLine(pass, line);
+        return work.Ok();
+      });
+  if (result.end != PassEnd::kDone) return result;
+  if (!work.Ok()) return PassResult::Failed(work.Error());
   // A last line that still waits for its continuation is written as it stands.
   if (!joiner.waiting.empty()) {
     std::string last(TrimRight(joiner.waiting));

@@ -103,7 +103,6 @@ void WriteContinued(Pass3& pass, std::string_view code, const Remark& remark) {
   }
   Write(pass, lead + piece + "_");
   run.status.LinesContinued += 1;
-  run.ShowStatus();
   lead += ' ';
   while (!pieces.Empty()) {
     piece = NextPiece(run, pieces, kPieceWidth - indent);
@@ -153,7 +152,6 @@ bool TakeDefType(Pass3& pass, std::string_view code) {
   if (claimed.empty()) return false;
   StrikeLetters(pass.UntypedLetters, claimed);
   run.status.RemarksProcessed += 1;
-  run.ShowStatus();
   return true;
 }
 
@@ -176,14 +174,8 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
     code.resize(rem);
   }
   std::string out_line = code + std::string(kOutLinePadding, ' ');
-  if (FindFolded(out_line, "OPEN ") != std::string::npos) {
-    run.status.OpenFilesFound += 1;
-    run.ShowStatus();
-  }
-  if (!remark.text.empty()) {
-    run.status.RemarksProcessed += 1;
-    run.ShowStatus();
-  }
+  if (FindFolded(out_line, "OPEN ") != std::string::npos) run.status.OpenFilesFound += 1;
+  if (!remark.text.empty()) run.status.RemarksProcessed += 1;
   // The end marker survives the removal of remarks: without it the next run would
   // pass the rest of the file through.
   if (run.settings.RemarkMode < 0 && !end_marker) remark = Remark();
@@ -197,10 +189,9 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   WriteOutLine(pass, out_line, remark);
 }
 
-void FormatLine(Pass3& pass, std::string line) {
+void FormatLine(Pass3& pass, std::string& line) {
   Run& run = pass.run;
   if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
-  run.ShowStatus();
   std::string trimmed = TrimBlanks(line);
   if (trimmed.empty()) {
     Write(pass, "");

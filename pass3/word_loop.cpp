@@ -130,7 +130,6 @@ std::optional<std::string> Loop::NewWord(std::string_view word, size_t start,
     return ChangeCase(word, settings.LabelCase);
   if (Keywords().HoldsStripped(word)) {
     run_.status.KeywordsFound += 1;
-    run_.ShowStatus();
     return ChangeCase(word, settings.KeywordCase);
   }
   auto found = variables_.find(word);
@@ -146,7 +145,6 @@ std::string Loop::Variable(std::string_view word, const std::vector<std::string>
   for (const std::string& entry : entries) {
     if (!run_.VariableList.AddIfNew(ReplaceAll(entry, word, new_word))) continue;
     run_.status.VariablesFound += 1;
-    run_.ShowStatus();
   }
   return new_word;
 }

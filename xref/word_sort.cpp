@@ -20,10 +20,8 @@ void SortWordList(Run& run, std::string_view label_list, std::string& list) {
   const bool labels = list == label_list;
   std::vector<std::string> words;
   TokenCursor cursor(list);
-  while (!cursor.Empty()) {
-    words.emplace_back(cursor.Next(" "));
-    run.ShowStatus();
-  }
+  while (!cursor.Empty()) words.emplace_back(cursor.Next(" "));
+  run.ShowStatus();
   // std::string compares its characters as unsigned codes.
   std::sort(words.begin(), words.end());
   const std::string prefix = ChangeCase("Lab", run.settings.LabelCase);

@@ -110,17 +110,10 @@ bool WriteSummaries(Pass4& pass) {
 // number of its last physical line.
 PassResult ScanSource(Run& run, LineReader& source, XrefTable& table) {
   LineJoiner joiner;
-  std::string line;
-  while (source.ReadLine(&line)) {
-    CountLine(run, line);
-    if (run.EscPressed()) return PassResult::Escaped();
-    run.ShowStatus();
-    if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
-    if (!joiner.Join(&line)) continue;
+  return ReadLogicalLines(run, source, EscPoll::kAfterCounting, joiner, [&](std::string& line) {
     RecordLine(table, TrimBlanks(line), LineSymbols(line), run.status.LinesRead);
-  }
-  if (!source.Error().empty()) return PassResult::Failed(source.Error());
-  return PassResult::Done();
+    return true;
+  });
 }
 
 }  // namespace
