@@ -180,7 +180,10 @@ TokenCursor::TokenCursor(std::string_view text) : text_(text) {
 }
 
 std::string_view TokenCursor::Next(std::string_view delimiters) {
-  const CharSet delimiter(delimiters);
+  return Next(CharSet(delimiters));
+}
+
+std::string_view TokenCursor::Next(const CharSet& delimiter) {
   std::string_view view(text_);
   while (pos_ < view.size() && delimiter.Has(view[pos_])) ++pos_;
   size_t start = pos_;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "lines/text.h"
+
 namespace quillo {
 
 // A remark split off a line: the text from its apostrophe on, and the number of
@@ -41,6 +43,8 @@ class TokenCursor {
  public:
   explicit TokenCursor(std::string_view text);
   std::string_view Next(std::string_view delimiters);
+  // The same with the delimiters as a set, for loops that split with one set often.
+  std::string_view Next(const CharSet& delimiters);
   // What NextToken would have left in its text argument.
   std::string_view Rest() const { return std::string_view(text_).substr(pos_); }
   bool Empty() const { return pos_ >= text_.size(); }

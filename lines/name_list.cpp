@@ -6,8 +6,14 @@ namespace {
 
 constexpr size_t kFirstSlots = 64;
 
+// FNV-1a over the bytes, then mixed so that the low bits the table uses depend on
+// every byte: names are short, and this is cheaper than the library's hash for them.
 size_t HashOf(std::string_view name) {
-  return std::hash<std::string_view>()(name);
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  hash ^= hash >> 29;
+  hash *= 0xbf58476d1ce4e5b9ull;
+  return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
 }  // namespace

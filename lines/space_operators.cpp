@@ -344,7 +344,8 @@ std::string SpaceOperators(std::string_view line) {
       w.literal_in_print = w.statement.past_print;
       w.literal_start = i;
       w.in_literal = true;
-    } else if (!w.in_literal) {
+    } else if (!w.in_literal && may_print) {
+      // Only the separators of PRINT items need to know where the statement stands.
       Follow(w.statement, line, i);
     }
   }

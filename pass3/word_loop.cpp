@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
+#include <span>
+#include <tuple>
 #include <vector>
 
 #include "lines/change_case.h"
@@ -16,7 +17,7 @@ namespace quillo {
 
 namespace {
 
-constexpr std::string_view kWordDelimiters = " +-*\\():;,<>=^/";
+constexpr CharSet kWordDelimiters(" +-*\\():;,<>=^/");
 constexpr CharSet kTypeChars("$%&!#@");
 
 // The name without the type characters at its end.
@@ -32,25 +33,57 @@ std::string_view SkipBlanksAndTabs(std::string_view s) {
   return s.substr(start);
 }
 
-// The variables of a line's name list by the word they stand for: «Cost()» and
-// «#F» stand for the words Cost and F. Each entry is kept once, in list order.
-using LineVariables =
-    std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>>;
+// An entry of a line's name list and the word it stands for: «Cost()» and «#F» stand
+// for the words Cost and F.
+struct LineVariable {
+  std::string word;
+  std::string entry;
+  size_t order = 0;  // its place in the list
+};
 
-LineVariables IndexVariables(std::string_view scan_text) {
-  LineVariables variables;
-  TokenCursor entries(scan_text);
-  while (!entries.Empty()) {
-    std::string_view entry = entries.Next(" ");
-    if (entry.empty() || EndsWith(TrimRight(entry), ":")) continue;
-    std::string word = RemoveChars(entry, "()");
-    if (StartsWith(word, "#")) word.erase(0, 1);
-    std::vector<std::string>& entries_of_word = variables[word];
-    if (std::find(entries_of_word.begin(), entries_of_word.end(), entry) == entries_of_word.end())
-      entries_of_word.emplace_back(entry);
+// The variables of a line's name list, sorted by word, each entry once and the entries
+// of a word in list order. A line has few of them: a sorted vector is cheaper to make
+// than a map, and stays cheap to search on a line of thousands.
+class LineVariables {
+ public:
+  explicit LineVariables(std::string_view scan_text) {
+    TokenCursor entries(scan_text);
+    while (!entries.Empty()) {
+      std::string_view entry = entries.Next(" ");
+      if (entry.empty() || EndsWith(TrimRight(entry), ":")) continue;
+      std::string word = RemoveChars(entry, "()");
+      if (StartsWith(word, "#")) word.erase(0, 1);
+      list_.push_back({std::move(word), std::string(entry), list_.size()});
+    }
+    if (list_.size() < 2) return;
+    auto by_entry = [](const LineVariable& a, const LineVariable& b) {
+      return std::tie(a.word, a.entry, a.order) < std::tie(b.word, b.entry, b.order);
+    };
+    std::sort(list_.begin(), list_.end(), by_entry);
+    // The first of equal entries is the one that stays.
+    auto same_entry = [](const LineVariable& a, const LineVariable& b) {
+      return a.entry == b.entry;
+    };
+    list_.erase(std::unique(list_.begin(), list_.end(), same_entry), list_.end());
+    auto by_order = [](const LineVariable& a, const LineVariable& b) {
+      return std::tie(a.word, a.order) < std::tie(b.word, b.order);
+    };
+    std::sort(list_.begin(), list_.end(), by_order);
   }
-  return variables;
-}
+
+  // The entries that stand for `word`; empty when none does.
+  std::span<const LineVariable> Of(std::string_view word) const {
+    auto first = std::lower_bound(
+        list_.begin(), list_.end(), word,
+        [](const LineVariable& v, std::string_view w) { return std::string_view(v.word) < w; });
+    auto last = first;
+    while (last != list_.end() && last->word == word) ++last;
+    return {first, last};
+  }
+
+ private:
+  std::vector<LineVariable> list_;
+};
 
 class Loop {
  public:
@@ -58,7 +91,7 @@ class Loop {
       : run_(run),
         lists_(lists),
         line_(line),
-        variables_(IndexVariables(scan_text)),
+        variables_(scan_text),
         rules_{run.settings, lists.untyped_letters, run.StringVarList, run.DeclaredNames} {
     if (run.settings.SuffixEnabled != 0) places_.emplace(line);
   }
@@ -69,7 +102,7 @@ class Loop {
   static bool FollowedByLabel(std::string_view rest);
   std::optional<std::string> NewWord(std::string_view word, size_t start,
                                      std::string_view previous);
-  std::string Variable(std::string_view word, const std::vector<std::string>& entries, size_t start,
+  std::string Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
                        std::string_view previous);
 
   Run& run_;
@@ -132,18 +165,18 @@ std::optional<std::string> Loop::NewWord(std::string_view word, size_t start,
     run_.status.KeywordsFound += 1;
     return ChangeCase(word, settings.KeywordCase);
   }
-  auto found = variables_.find(word);
-  if (found == variables_.end()) return std::nullopt;
-  return Variable(word, found->second, start, previous);
+  std::span<const LineVariable> entries = variables_.Of(word);
+  if (entries.empty()) return std::nullopt;
+  return Variable(word, entries, start, previous);
 }
 
-std::string Loop::Variable(std::string_view word, const std::vector<std::string>& entries,
+std::string Loop::Variable(std::string_view word, std::span<const LineVariable> entries,
                            size_t start, std::string_view previous) {
   std::string new_word = ChangeCase(word, run_.settings.VariableCase);
   bool typed_here = places_ && places_->Typed(start, word.size(), previous);
   if (!typed_here) new_word += TypeSuffix(rules_, word);
-  for (const std::string& entry : entries) {
-    if (!run_.VariableList.AddIfNew(ReplaceAll(entry, word, new_word))) continue;
+  for (const LineVariable& variable : entries) {
+    if (!run_.VariableList.AddIfNew(ReplaceAll(variable.entry, word, new_word))) continue;
     run_.status.VariablesFound += 1;
   }
   return new_word;
