@@ -16,6 +16,9 @@ std::string RoutineStem(std::string_view name) {
   return stem;
 }
 
+constexpr CharSet kBeforeDelimiters(" :,");
+constexpr CharSet kAfterDelimiters(" :");
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -56,46 +59,124 @@ std::string_view RecordRoutineName(Run& run, BlockState& state, std::string_view
   return word;
 }
 
+// The words that open, close or qualify a block, known once a word is read.
+enum class BlockWord {
+  kOther,
+  kCall,
+  kCase,
+  kDeclare,
+  kDef,
+  kDo,
+  kElse,
+  kElseIf,
+  kEnd,
+  kExit,
+  kFor,
+  kFunction,
+  kLoop,
+  kNext,
+  kResume,
+  kSelect,
+  kSub,
+  kThen,
+  kType,
+  kWend,
+  kWhile,
+};
+
+constexpr struct {
+  std::string_view text;
+  BlockWord word;
+} kBlockWords[] = {
+    {"CALL", BlockWord::kCall},
+    {"CASE", BlockWord::kCase},
+    {"DECLARE", BlockWord::kDeclare},
+    {"DEF", BlockWord::kDef},
+    {"DO", BlockWord::kDo},
+    {"ELSE", BlockWord::kElse},
+    {"ELSEIF", BlockWord::kElseIf},
+    {"END", BlockWord::kEnd},
+    {"EXIT", BlockWord::kExit},
+    {"FOR", BlockWord::kFor},
+    {"FUNCTION", BlockWord::kFunction},
+    {"LOOP", BlockWord::kLoop},
+    {"NEXT", BlockWord::kNext},
+    {"RESUME", BlockWord::kResume},
+    {"SELECT", BlockWord::kSelect},
+    {"SUB", BlockWord::kSub},
+    {"THEN", BlockWord::kThen},
+    {"TYPE", BlockWord::kType},
+    {"WEND", BlockWord::kWend},
+    {"WHILE", BlockWord::kWhile},
+};
+constexpr size_t kLongestBlockWord = 8;
+
+// The word, in any case, as a block word; kOther for every other word.
+BlockWord BlockWordOf(std::string_view word) {
+  if (word.size() < 2 || word.size() > kLongestBlockWord) return BlockWord::kOther;
+  char folded[kLongestBlockWord];
+  for (size_t k = 0; k < word.size(); ++k) folded[k] = UpperChar(word[k]);
+  std::string_view upper(folded, word.size());
+  for (const auto& entry : kBlockWords)
+    if (entry.text == upper) return entry.word;
+  return BlockWord::kOther;
+}
+
 struct CloseWord {
-  const std::string& word;
-  const std::string& previous;
+  BlockWord word;
+  BlockWord previous;
   std::string_view rest;
   int commas_in_rest;
 };
 
 void ApplyCloseRows(Run& run, BlockState& state, const CloseWord& w) {
   int& level = run.BlockLevel;
-  const std::string& prev = w.previous;
-  if (w.word == "NEXT") {
-    // NEXT I, J closes two loops.
-    if (prev != "RESUME") level -= w.commas_in_rest + 1;
-  } else if (w.word == "LOOP") {
-    if (prev != "EXIT") level -= 1;
-  } else if (w.word == "WEND") {
-    level -= 1;
-  } else if (w.word == "END") {
-    if (EndClosesBlock(w.rest)) level -= 1;
-  } else if (w.word == "ELSEIF") {
-    level -= 1;
-  } else if (w.word == "ELSE") {
-    if (prev != "CASE") level -= 1;
-  } else if (w.word == "CASE") {
-    if (prev != "SELECT") level -= 1;
-  } else if (w.word == "FUNCTION" || w.word == "SUB") {
-    if (prev == "END" || prev == "EXIT") return;
-    // A DECLARE line names the routine but opens nothing.
-    if (prev != "DECLARE") level = run.settings.LabelIndent;
-    state.CollectName = true;
-  } else if (w.word == "DEF") {
-    if (prev != "END" && prev != "EXIT" && RestStartsWithFn(w.rest)) state.CollectName = true;
-  } else if (w.word == "CALL") {
-    state.CollectName = true;
+  const BlockWord prev = w.previous;
+  switch (w.word) {
+    case BlockWord::kNext:
+      // NEXT I, J closes two loops.
+      if (prev != BlockWord::kResume) level -= w.commas_in_rest + 1;
+      break;
+    case BlockWord::kLoop:
+      if (prev != BlockWord::kExit) level -= 1;
+      break;
+    case BlockWord::kWend:
+      level -= 1;
+      break;
+    case BlockWord::kEnd:
+      if (EndClosesBlock(w.rest)) level -= 1;
+      break;
+    case BlockWord::kElseIf:
+      level -= 1;
+      break;
+    case BlockWord::kElse:
+      if (prev != BlockWord::kCase) level -= 1;
+      break;
+    case BlockWord::kCase:
+      if (prev != BlockWord::kSelect) level -= 1;
+      break;
+    case BlockWord::kFunction:
+    case BlockWord::kSub:
+      if (prev == BlockWord::kEnd || prev == BlockWord::kExit) return;
+      // A DECLARE line names the routine but opens nothing.
+      if (prev != BlockWord::kDeclare) level = run.settings.LabelIndent;
+      state.CollectName = true;
+      break;
+    case BlockWord::kDef:
+      if (prev != BlockWord::kEnd && prev != BlockWord::kExit && RestStartsWithFn(w.rest))
+        state.CollectName = true;
+      break;
+    case BlockWord::kCall:
+      state.CollectName = true;
+      break;
+    default:
+      break;
   }
 }
 
 struct OpenWord {
-  const std::string& word;
-  const std::string& previous;
+  BlockWord word;
+  BlockWord previous;
   bool first;
   std::string_view rest;
   bool rest_blank;
@@ -104,27 +185,41 @@ struct OpenWord {
 
 void ApplyOpenRows(Run& run, const OpenWord& w) {
   int& level = run.BlockLevel;
-  const std::string& prev = w.previous;
-  const bool ends = prev == "END" || prev == "EXIT";
-  if (w.word == "FOR") {
-    if (w.first) level += 1;
-  } else if (w.word == "DO") {
-    if (prev != "EXIT") level += 1;
-  } else if (w.word == "WHILE") {
-    if (prev != "DO" && prev != "LOOP") level += 1;
-  } else if (w.word == "FUNCTION" || w.word == "SUB") {
-    if (!ends && prev != "DECLARE") level = run.settings.LabelIndent + 1;
-  } else if (w.word == "SELECT" || w.word == "TYPE") {
-    if (!ends) level += 1;
-  } else if (w.word == "THEN") {
-    if (w.rest_blank) level += 1;
-  } else if (w.word == "ELSE") {
-    if (prev != "CASE") level += 1;
-  } else if (w.word == "CASE") {
-    if (prev != "SELECT") level += 1;
-  } else if (w.word == "DEF") {
-    // A DEF FN line without "=" begins a function of several lines, closed by END DEF.
-    if (!ends && RestStartsWithFn(w.rest) && !w.text_has_equals) level += 1;
+  const BlockWord prev = w.previous;
+  const bool ends = prev == BlockWord::kEnd || prev == BlockWord::kExit;
+  switch (w.word) {
+    case BlockWord::kFor:
+      if (w.first) level += 1;
+      break;
+    case BlockWord::kDo:
+      if (prev != BlockWord::kExit) level += 1;
+      break;
+    case BlockWord::kWhile:
+      if (prev != BlockWord::kDo && prev != BlockWord::kLoop) level += 1;
+      break;
+    case BlockWord::kFunction:
+    case BlockWord::kSub:
+      if (!ends && prev != BlockWord::kDeclare) level = run.settings.LabelIndent + 1;
+      break;
+    case BlockWord::kSelect:
+    case BlockWord::kType:
+      if (!ends) level += 1;
+      break;
+    case BlockWord::kThen:
+      if (w.rest_blank) level += 1;
+      break;
+    case BlockWord::kElse:
+      if (prev != BlockWord::kCase) level += 1;
+      break;
+    case BlockWord::kCase:
+      if (prev != BlockWord::kSelect) level += 1;
+      break;
+    case BlockWord::kDef:
+      // A DEF FN line without "=" begins a function of several lines, closed by END DEF.
+      if (!ends && RestStartsWithFn(w.rest) && !w.text_has_equals) level += 1;
+      break;
+    default:
+      break;
   }
 }
 
@@ -150,20 +245,20 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text) {
   const int total_commas = CountOf(all, ',');
   int commas_passed = 0;
   size_t counted = 0;
-  std::string previous;
+  BlockWord previous = BlockWord::kOther;
   while (!words.Empty()) {
-    std::string_view raw = words.Next(" :,");
+    std::string_view raw = words.Next(kBeforeDelimiters);
     if (state.CollectName) {
       raw = RecordRoutineName(run, state, raw);
       state.CollectName = false;
     }
-    std::string word = UpperCase(raw);
+    BlockWord word = BlockWordOf(raw);
     std::string_view rest = words.Rest();
     size_t consumed = all.size() - rest.size();
     commas_passed += CountOf(all.substr(counted, consumed - counted), ',');
     counted = consumed;
     ApplyCloseRows(run, state, CloseWord{word, previous, rest, total_commas - commas_passed});
-    previous = std::move(word);
+    previous = word;
   }
   if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
 }
@@ -174,16 +269,17 @@ void IndentAfter(Run& run, std::string_view text) {
   const std::string_view all = words.Rest();
   const size_t last = all.find_last_not_of(" \t");
   int has_equals = -1;  // worked out at the first DEF
-  std::string previous;
+  BlockWord previous = BlockWord::kOther;
   bool first = true;
   while (!words.Empty()) {
-    std::string word = UpperCase(words.Next(" :"));
+    BlockWord word = BlockWordOf(words.Next(kAfterDelimiters));
     std::string_view rest = words.Rest();
     size_t consumed = all.size() - rest.size();
     bool rest_blank = last == std::string_view::npos || consumed > last;
-    if (word == "DEF" && has_equals < 0) has_equals = Contains(CodeMask(text), '=') ? 1 : 0;
+    if (word == BlockWord::kDef && has_equals < 0)
+      has_equals = Contains(CodeMask(text), '=') ? 1 : 0;
     ApplyOpenRows(run, OpenWord{word, previous, first, rest, rest_blank, has_equals == 1});
-    previous = std::move(word);
+    previous = word;
     first = false;
   }
 }

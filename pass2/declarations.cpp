@@ -151,6 +151,10 @@ void CollectFromStatement(Run& run, bool* in_type_block, const Statement& s) {
 }  // namespace
 
 void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text) {
+  // Outside a TYPE block only an AS, a TYPE or a CONST declares anything.
+  if (!*in_type_block && FindFolded(text, "AS") == kNone && FindFolded(text, "TYPE") == kNone &&
+      FindFolded(text, "CONST") == kNone)
+    return;
   const std::string mask = UpperMask(text, false);
   const std::vector<size_t> opener = MatchParentheses(mask);
   size_t begin = 0;

@@ -123,6 +123,8 @@ IfText ScanIfText(std::string line) {
 }
 
 bool IsIfLine(std::string_view line) {
+  // Without THEN or ELSE (ELSEIF included) anywhere in the text no marker can be found.
+  if (FindFolded(line, "THEN") == kNone && FindFolded(line, "ELSE") == kNone) return false;
   IfText t = ScanIfText(std::string(line));
   for (const IfMarker& marker : t.markers)
     if (marker.kind != IfMarker::kColonIf) return true;

@@ -34,6 +34,15 @@ size_t TargetEnd(std::string_view mask, size_t i) {
   return i;
 }
 
+// A statement refers to a line only where it holds a digit and a jump keyword, in
+// any case: most statements are passed over without a mask.
+bool MayReferToLines(std::string_view statement) {
+  if (std::none_of(statement.begin(), statement.end(), IsDigit)) return false;
+  for (std::string_view word : {"GO", "THEN", "ELSE", "RETURN", "RESUME", "RESTORE"})
+    if (FindFolded(statement, word) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_case) {
@@ -52,7 +61,7 @@ bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
 }
 
 int RewriteReferences(std::string* statement, const LabelRefs& refs) {
-  if (refs.numbers.Empty()) return 0;
+  if (refs.numbers.Empty() || !MayReferToLines(*statement)) return 0;
   const std::string mask = UpperMask(*statement, true);
   std::vector<size_t> targets;  // where a prefix goes
   bool in_data = false;
