@@ -278,7 +278,9 @@ const std::string& SplitRemark(std::string_view line, Remark* remark) {
 double LeadingValue(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
-  if (i < s.size() && s[i] == '&') {
+  // Most texts asked about are words: no number starts with a letter.
+  if (i == s.size() || IsAsciiLetter(s[i])) return 0;
+  if (s[i] == '&') {
     ++i;
     int base = 8;
     if (i < s.size()) {

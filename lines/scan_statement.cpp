@@ -77,15 +77,15 @@ Words SplitWords(std::string_view t) {
   words.text.reserve(t.size());
   bool in_string = false;
   bool open = false;
-  // Characters of t that end at `end` (exclusive) join the open word.
-  auto put = [&](std::string_view chars, size_t end) {
+  // A character of t that ends before `end` joins the open word.
+  auto put = [&](char c, size_t end) {
     if (!open) {
       if (!words.list.empty()) words.text += ' ';
       words.list.push_back({words.text.size(), 0, 0, 0});
       open = true;
     }
-    words.text += chars;
-    words.list.back().size += chars.size();
+    words.text += c;
+    words.list.back().size += 1;
     words.list.back().next = end;
     words.trailing_blank = false;
   };
@@ -104,13 +104,16 @@ Words SplitWords(std::string_view t) {
     } else if (c == ' ') {
       blank();
     } else if (kOperators.Has(c)) {
-      if (c == '(') put("()", i + 1);
+      if (c == '(') {
+        put('(', i + 1);
+        put(')', i + 1);
+      }
       blank();
     } else {
       if (open && i > 0 && IsDigit(t[i - 1]) && IsAsciiLetter(c) &&
           KeywordAgainstNumber(t, i, words.At(words.list.size() - 1)))
         blank();
-      put(t.substr(i, 1), i + 1);
+      put(c, i + 1);
     }
   }
   return words;
@@ -276,12 +279,37 @@ std::string DropLoneParens(std::string_view r) {
   return out;
 }
 
-// Each step is taken only where the text holds what it changes.
+// What the clean-up changes, found in one walk over the text.
+struct Untidy {
+  bool double_blank = false;
+  bool double_colon = false;
+  bool blank_underscore = false;
+  bool lone_paren = false;
+};
+
+Untidy FindUntidy(std::string_view s) {
+  Untidy u;
+  for (size_t i = 1; i < s.size(); ++i) {
+    char before = s[i - 1];
+    char c = s[i];
+    u.double_blank = u.double_blank || (before == ' ' && c == ' ');
+    u.double_colon = u.double_colon || (before == ':' && c == ':');
+    u.blank_underscore = u.blank_underscore || (before == ' ' && c == '_');
+    u.lone_paren =
+        u.lone_paren || (before == ' ' && c == ')' && i + 1 < s.size() && s[i + 1] == ' ');
+  }
+  return u;
+}
+
+// Each step is taken only where the text holds what it changes. Dropping the "_" of
+// « _) » leaves a lone ")", which the step after it then removes.
 std::string CleanUp(std::string out) {
-  if (Contains(out, "  ")) out = CollapseBlanks(out);
-  if (Contains(out, "::")) out = ReplaceAll(out, "::", ":");
-  if (Contains(out, " _")) out = ReplaceAll(out, " _", " ");
-  if (Contains(out, " ) ")) out = DropLoneParens(out);
+  Untidy untidy = FindUntidy(out);
+  if (untidy.double_blank) out = CollapseBlanks(out);
+  if (untidy.double_colon) out = ReplaceAll(out, "::", ":");
+  if (untidy.blank_underscore && Contains(out, " _")) out = ReplaceAll(out, " _", " ");
+  if ((untidy.lone_paren || untidy.blank_underscore) && Contains(out, " ) "))
+    out = DropLoneParens(out);
   // An upper-case DATA statement came through as one entry; it goes with its items, and
   // so does anything after a "DATA" inside a name.
   size_t data = FindFolded(out, "DATA");

@@ -89,7 +89,8 @@ size_t FindRemarkStart(std::string_view line) {
       return i;
     } else if (c == ':' && depth == 0) {
       rem_check = FirstWordAt(line, i + 1, false);
-    } else if (depth == 0 && ClauseWordAt(line, i)) {
+    } else if (depth == 0 && (UpperChar(c) == 'T' || UpperChar(c) == 'E') &&
+               ClauseWordAt(line, i)) {
       rem_check = FirstWordAt(line, i + 4, false);
     }
   }
