@@ -70,8 +70,9 @@ struct MaskMemory {
   std::string result;
 };
 
-std::string MaskLine(std::string_view line, bool cut_remark) {
-  std::string t(line);
+// The mask of the line, made in `t`, whose room is used again.
+void MaskLine(std::string_view line, bool cut_remark, std::string& t) {
+  t.assign(line);
   BalanceQuotes(t);
   MaskLiterals(t);
   if (cut_remark) {
@@ -92,7 +93,6 @@ std::string MaskLine(std::string_view line, bool cut_remark) {
     }
   }
   MaskGroups(t);
-  return t;
 }
 
 struct RemarkMemory {
@@ -220,7 +220,11 @@ const std::string& CodeMask(std::string_view line) {
   if (line == memory.input) return memory.result;
   memory.input.assign(line);
   std::string_view trimmed = TrimmedView(line);
-  memory.result = (!trimmed.empty() && trimmed[0] == '\'') ? std::string() : MaskLine(line, true);
+  if (!trimmed.empty() && trimmed[0] == '\'') {
+    memory.result.clear();
+  } else {
+    MaskLine(line, true, memory.result);
+  }
   return memory.result;
 }
 
@@ -245,8 +249,11 @@ const std::string& ParenMask(std::string_view line) {
   if (line == memory.input) return memory.result;
   memory.input.assign(line);
   std::string_view trimmed = TrimmedView(line);
-  memory.result =
-      (!trimmed.empty() && trimmed[0] == '\'') ? std::string(line) : MaskLine(line, false);
+  if (!trimmed.empty() && trimmed[0] == '\'') {
+    memory.result.assign(line);
+  } else {
+    MaskLine(line, false, memory.result);
+  }
   return memory.result;
 }
 
@@ -254,17 +261,21 @@ const std::string& SplitRemark(std::string_view line, Remark* remark) {
   static RemarkMemory memory;
   if (line != memory.input) {
     memory.input.assign(line);
-    std::string text(line);
-    if (!text.empty() && text.back() == '\'') text += ' ';
-    size_t start = RemarkStartIndex(text);
+    // A line that ends in an apostrophe is read with a blank behind it; the blank cannot
+    // move where the remark starts.
+    const bool apostrophe_at_end = !line.empty() && line.back() == '\'';
+    size_t start = RemarkStartIndex(line);
     memory.has_remark = start != std::string::npos;
     if (memory.has_remark) {
-      memory.remark.text.assign(text, start);
+      memory.remark.text.assign(line.substr(start));
+      if (apostrophe_at_end) memory.remark.text += ' ';
       memory.remark.column = static_cast<int>(start);
-      memory.code.assign(TrimRight(std::string_view(text).substr(0, start)));
+      memory.code.assign(TrimRight(line.substr(0, start)));
     } else {
-      memory.remark = Remark();
-      memory.code = std::move(text);
+      memory.remark.text.clear();
+      memory.remark.column = 0;
+      memory.code.assign(line);
+      if (apostrophe_at_end) memory.code += ' ';
     }
   }
   if (memory.has_remark) {

@@ -202,7 +202,7 @@ std::string TakeLeadingLabel(Pass2& p, std::string code) {
 
 // «PRINT X:» loses its lone colon; a colon at the end of an open literal is text.
 std::string DropTrailingColon(std::string code) {
-  std::string mask = CodeMask(code);
+  const std::string& mask = CodeMask(code);
   if (EndsWith(mask, ":") && CountOf(mask, ':') == 1) {
     code.pop_back();
     code = TrimRight(code);
