@@ -74,7 +74,9 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
 // remark is cut, and blank runs shrink to one blank, with none in front.
 Words SplitWords(std::string_view t) {
   Words words;
-  words.text.reserve(t.size());
+  words.text.reserve(t.size() + 2);
+  // A word is at least one character and a separator long.
+  words.list.reserve(t.size() / 2 + 2);
   bool in_string = false;
   bool open = false;
   // A character of t that ends before `end` joins the open word.
@@ -279,37 +281,12 @@ std::string DropLoneParens(std::string_view r) {
   return out;
 }
 
-// What the clean-up changes, found in one walk over the text.
-struct Untidy {
-  bool double_blank = false;
-  bool double_colon = false;
-  bool blank_underscore = false;
-  bool lone_paren = false;
-};
-
-Untidy FindUntidy(std::string_view s) {
-  Untidy u;
-  for (size_t i = 1; i < s.size(); ++i) {
-    char before = s[i - 1];
-    char c = s[i];
-    u.double_blank = u.double_blank || (before == ' ' && c == ' ');
-    u.double_colon = u.double_colon || (before == ':' && c == ':');
-    u.blank_underscore = u.blank_underscore || (before == ' ' && c == '_');
-    u.lone_paren =
-        u.lone_paren || (before == ' ' && c == ')' && i + 1 < s.size() && s[i + 1] == ' ');
-  }
-  return u;
-}
-
-// Each step is taken only where the text holds what it changes. Dropping the "_" of
-// « _) » leaves a lone ")", which the step after it then removes.
+// Each step is taken only where the text holds what it changes.
 std::string CleanUp(std::string out) {
-  Untidy untidy = FindUntidy(out);
-  if (untidy.double_blank) out = CollapseBlanks(out);
-  if (untidy.double_colon) out = ReplaceAll(out, "::", ":");
-  if (untidy.blank_underscore && Contains(out, " _")) out = ReplaceAll(out, " _", " ");
-  if ((untidy.lone_paren || untidy.blank_underscore) && Contains(out, " ) "))
-    out = DropLoneParens(out);
+  if (Contains(out, "  ")) out = CollapseBlanks(out);
+  if (Contains(out, "::")) out = ReplaceAll(out, "::", ":");
+  if (Contains(out, " _")) out = ReplaceAll(out, " _", " ");
+  if (Contains(out, " ) ")) out = DropLoneParens(out);
   // An upper-case DATA statement came through as one entry; it goes with its items, and
   // so does anything after a "DATA" inside a name.
   size_t data = FindFolded(out, "DATA");
@@ -349,7 +326,9 @@ std::string CollectNames(std::string_view t, const Words& words) {
 }
 
 std::string Scan(std::string_view line) {
-  std::string s = std::string(line) + " ";
+  std::string s;
+  s.reserve(line.size() + 2);
+  s.append(line).append(" ");
   std::string_view trimmed = TrimmedView(s);
   if (IsLabelDefinition(trimmed)) return std::string(trimmed);
   if (EndsWith(trimmed, "_")) s = std::string(trimmed.substr(0, trimmed.size() - 1));
