@@ -1,9 +1,9 @@
 // The full-screen status display: the title rows, the summary of the settings in
 // effect, the frame of the status block, and ShowStatus, which repaints the values.
-// The driver paints the fixed parts once; the passes call ShowStatus as they go, often
-// several times a line, so it writes into the console's cells only the values that
-// changed, without allocating, and leaves the sending to the terminal to the console's
-// own rhythm.
+// The driver paints the fixed parts once; the passes call ShowStatus at least once a
+// line, so it writes into the console's cells only the values that changed (most calls
+// change nothing but the spinner), without allocating, and leaves the sending to the
+// terminal to the console's own rhythm.
 #pragma once
 
 #include <string>
