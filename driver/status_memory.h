@@ -13,7 +13,8 @@ struct StatusMemory {
   std::array<long long, 10> counts{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   long long bytes_read = -1;
   long long file_length = -1;
-  std::string percent;  // the share of the file read, as written
+  std::string percent;                // the share of the file read, as written
+  long long percent_hundredths = -1;  // the same in hundredths; -1 near a tie
   std::string pass_label;
   std::string comment;
   std::string start_time;

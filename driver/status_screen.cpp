@@ -70,27 +70,40 @@ void PutCount(Console& console, int row, int column, long long value) {
   Put(console, row, column, RowText().AddCount(value).Add(kSixBlanks).View());
 }
 
-// The share of the file read, with two decimals as "%.2f" writes it. A file of LF line
-// ends is counted two bytes a line end and would pass 100 percent; an empty file is
-// read as soon as it is opened.
-void AddPercent(RowText& text, long long bytes_read, long long file_length) {
-  double percent = file_length > 0
-                       ? static_cast<double>(bytes_read) * 100.0 / static_cast<double>(file_length)
-                       : 100.0;
-  percent = std::clamp(percent, 0.0, 100.0);
-  double scaled = percent * 100.0;
+// The share of the file read in hundredths of a percent, rounded as "%.2f" rounds it.
+// A file of LF line ends is counted two bytes a line end and would pass 100 percent;
+// an empty file is read as soon as it is opened.
+struct Percent {
+  double value = 0;
+  long long hundredths = 0;
+  bool near_tie = false;  // the rounding depends on the exact binary value
+};
+
+Percent PercentRead(long long bytes_read, long long file_length) {
+  Percent p;
+  p.value = file_length > 0
+                ? static_cast<double>(bytes_read) * 100.0 / static_cast<double>(file_length)
+                : 100.0;
+  p.value = std::clamp(p.value, 0.0, 100.0);
+  double scaled = p.value * 100.0;
   double whole = std::floor(scaled);
-  if (std::fabs(scaled - whole - 0.5) < 1e-6) {
+  p.near_tie = std::fabs(scaled - whole - 0.5) < 1e-6;
+  p.hundredths = static_cast<long long>(scaled - whole > 0.5 ? whole + 1 : whole);
+  return p;
+}
+
+// The share with two decimals as "%.2f" writes it.
+void AddPercent(RowText& text, const Percent& p) {
+  if (p.near_tie) {
     // Close to a tie the last digit depends on the exact binary value: ask printf.
     char digits[16];
-    int n = std::snprintf(digits, sizeof digits, "%.2f", percent);
+    int n = std::snprintf(digits, sizeof digits, "%.2f", p.value);
     text.Add(std::string_view(digits, static_cast<size_t>(n)));
     return;
   }
-  long long hundredths = static_cast<long long>(scaled - whole > 0.5 ? whole + 1 : whole);
-  char cents[2] = {static_cast<char>('0' + hundredths % 100 / 10),
-                   static_cast<char>('0' + hundredths % 10)};
-  text.AddCount(hundredths / 100).Add(".").Add(std::string_view(cents, 2));
+  char cents[2] = {static_cast<char>('0' + p.hundredths % 100 / 10),
+                   static_cast<char>('0' + p.hundredths % 10)};
+  text.AddCount(p.hundredths / 100).Add(".").Add(std::string_view(cents, 2));
 }
 
 // Copies `value` into `memory`; true when it was different.
@@ -133,12 +146,16 @@ void ShowCounts(Console& console, const StatusValues& v, StatusMemory& shown) {
   bool bytes = Changed(shown.bytes_read, v.BytesRead);
   if (Changed(shown.file_length, v.FileLength) || bytes) {
     // A line moves the share on by far less than a hundredth of a percent in a file of
-    // some size: the text is written only when it changed.
-    RowText percent;
-    AddPercent(percent, v.BytesRead, v.FileLength);
-    if (percent.View() != shown.percent) {
-      shown.percent.assign(percent.View());
-      Put(console, 14, 23, percent.Add("%   ").View());
+    // some size: the text is made and written only when it may have changed.
+    Percent p = PercentRead(v.BytesRead, v.FileLength);
+    if (p.near_tie || p.hundredths != shown.percent_hundredths) {
+      shown.percent_hundredths = p.near_tie ? -1 : p.hundredths;
+      RowText percent;
+      AddPercent(percent, p);
+      if (percent.View() != shown.percent) {
+        shown.percent.assign(percent.View());
+        Put(console, 14, 23, percent.Add("%   ").View());
+      }
     }
   }
 }
