@@ -9,10 +9,6 @@ namespace quillo {
 
 namespace {
 
-bool IsBlankOrTab(char c) {
-  return c == ' ' || c == '\t';
-}
-
 // The quote that closes an unterminated literal is appended, as the splitter and the
 // masks do.
 void BalanceQuotes(std::string& text) {
@@ -150,14 +146,6 @@ void TrimBlanksInPlace(std::string* s) {
   size_t start = static_cast<size_t>(kept.data() - s->data());
   s->erase(start + kept.size());
   s->erase(0, start);
-}
-
-std::string_view TrimmedView(std::string_view s) {
-  size_t end = s.size();
-  while (end > 0 && IsBlankOrTab(s[end - 1])) --end;
-  size_t start = 0;
-  while (start < end && IsBlankOrTab(s[start])) ++start;
-  return s.substr(start, end - start);
 }
 
 int InstrRev(std::string_view s, std::string_view pattern) {

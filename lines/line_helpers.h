@@ -24,7 +24,13 @@ struct Remark {
 // The text without leading and trailing blanks and TABs.
 std::string TrimBlanks(std::string_view s);
 // The same part of the text, as a view into it.
-std::string_view TrimmedView(std::string_view s);
+inline std::string_view TrimmedView(std::string_view s) {
+  size_t end = s.size();
+  while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+  size_t start = 0;
+  while (start < end && (s[start] == ' ' || s[start] == '\t')) ++start;
+  return s.substr(start, end - start);
+}
 // TrimBlanks on the text itself.
 void TrimBlanksInPlace(std::string* s);
 // 1-based position of the last occurrence of `pattern` in `s`; 0 when there is none.

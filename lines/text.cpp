@@ -19,35 +19,11 @@ std::string LowerCase(std::string_view s) {
   return out;
 }
 
-bool EqualsFolded(std::string_view s, std::string_view upper) {
-  if (s.size() != upper.size()) return false;
-  for (size_t k = 0; k < s.size(); ++k)
-    if (UpperChar(s[k]) != upper[k]) return false;
-  return true;
-}
-
 size_t FindFolded(std::string_view s, std::string_view upper) {
   if (upper.empty()) return 0;
   for (size_t i = 0; i + upper.size() <= s.size(); ++i)
     if (UpperChar(s[i]) == upper[0] && EqualsFolded(s.substr(i, upper.size()), upper)) return i;
   return std::string_view::npos;
-}
-
-bool Contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
-
-bool Contains(std::string_view s, char c) {
-  return s.find(c) != std::string_view::npos;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool EndsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() &&
-         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 int CountOf(std::string_view s, char c) {

@@ -87,15 +87,29 @@ inline bool IsTypeChar(char c) {
 }
 
 // The text equals `upper`, an upper-case word, once folded («Goto» equals GOTO).
-bool EqualsFolded(std::string_view s, std::string_view upper);
+// It and the tests below are asked of every word, so they are inline.
+inline bool EqualsFolded(std::string_view s, std::string_view upper) {
+  if (s.size() != upper.size()) return false;
+  for (size_t k = 0; k < s.size(); ++k)
+    if (UpperChar(s[k]) != upper[k]) return false;
+  return true;
+}
 // Index of the first place where the folded text holds `upper`; npos when none does.
 // The same as UpperCase(s).find(upper), without the copy.
 size_t FindFolded(std::string_view s, std::string_view upper);
 
-bool Contains(std::string_view s, std::string_view part);
-bool Contains(std::string_view s, char c);
-bool StartsWith(std::string_view s, std::string_view prefix);
-bool EndsWith(std::string_view s, std::string_view suffix);
+inline bool Contains(std::string_view s, std::string_view part) {
+  return s.find(part) != std::string_view::npos;
+}
+inline bool Contains(std::string_view s, char c) {
+  return s.find(c) != std::string_view::npos;
+}
+inline bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+inline bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
 int CountOf(std::string_view s, char c);
 
 // Every occurrence of `from`, left to right and without overlap, becomes `to`.
