@@ -69,18 +69,36 @@ KeywordList::KeywordList() : text_(JoinPieces()) {
     std::string entry = text_.substr(pos, end - pos);
     ++entry_count_;
     longest_ = std::max(longest_, entry.size());
-    stripped_.Insert(RemoveChars(entry, "()#"));
-    entries_.Insert(entry);
+    AddTo(stripped_, RemoveChars(entry, "()#"));
+    AddTo(entries_, entry);
     pos = end + 1;
   }
 }
 
+void KeywordList::AddTo(Form& form, const std::string& entry) {
+  form.names.Insert(entry);
+  if (entry.empty()) return;
+  if (form.firsts.size() <= entry.size()) {
+    form.firsts.resize(entry.size() + 1, CharSet(""));
+    form.lasts.resize(entry.size() + 1, CharSet(""));
+  }
+  form.firsts[entry.size()].Add(entry.front());
+  form.lasts[entry.size()].Add(entry.back());
+}
+
 // A word no longer than the longest entry is folded into a small buffer: no text is
 // made for a look-up.
-bool KeywordList::HoldsFolded(const NameIndex& set, std::string_view word,
+bool KeywordList::HoldsFolded(const Form& form, std::string_view word,
                               std::string_view ending) const {
   size_t size = word.size() + ending.size();
   if (size > longest_) return false;
+  const NameIndex& set = form.names;
+  if (size > 0) {
+    if (size >= form.firsts.size()) return false;
+    char first = word.empty() ? ending.front() : UpperChar(word.front());
+    char last = ending.empty() ? UpperChar(word.back()) : ending.back();
+    if (!form.firsts[size].Has(first) || !form.lasts[size].Has(last)) return false;
+  }
   if (size > kFoldBuffer) return set.Holds(UpperCase(word) + std::string(ending));
   std::array<char, kFoldBuffer> folded;
   for (size_t k = 0; k < word.size(); ++k) folded[k] = UpperChar(word[k]);

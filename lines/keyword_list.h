@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "lines/name_list.h"
+#include "lines/text.h"
 
 namespace quillo {
 
@@ -28,14 +30,23 @@ class KeywordList {
   bool HoldsAnyForm(std::string_view word) const;
 
  private:
-  // True when the folded word is in `set`; a word longer than every entry never is.
-  bool HoldsFolded(const NameIndex& set, std::string_view word, std::string_view ending = {}) const;
+  // The entries of one form, and for each length the first and last characters they
+  // have: most names fail those two tests and are never folded and hashed.
+  struct Form {
+    NameIndex names;
+    std::vector<CharSet> firsts;  // by length
+    std::vector<CharSet> lasts;
+  };
+
+  static void AddTo(Form& form, const std::string& entry);
+  // True when the folded word is in `form`; a word longer than every entry never is.
+  bool HoldsFolded(const Form& form, std::string_view word, std::string_view ending = {}) const;
 
   std::string text_;
   int entry_count_ = 0;
   size_t longest_ = 0;  // the length of the longest entry
-  NameIndex entries_;
-  NameIndex stripped_;
+  Form entries_;
+  Form stripped_;
 };
 
 // The one keyword list of the program, built on first use.

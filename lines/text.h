@@ -16,10 +16,11 @@ namespace quillo {
 class CharSet {
  public:
   constexpr explicit CharSet(std::string_view chars) {
-    for (char c : chars) {
-      unsigned char u = static_cast<unsigned char>(c);
-      bits_[u >> 6] |= uint64_t{1} << (u & 63);
-    }
+    for (char c : chars) Add(c);
+  }
+  constexpr void Add(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    bits_[u >> 6] |= uint64_t{1} << (u & 63);
   }
   constexpr bool Has(char c) const {
     unsigned char u = static_cast<unsigned char>(c);
