@@ -1,18 +1,50 @@
 #include "lines/name_list.h"
 
+#include <cstring>
+
 namespace quillo {
 
 namespace {
 
 constexpr size_t kFirstSlots = 64;
 
-// FNV-1a over the bytes, then mixed so that the low bits the table uses depend on
-// every byte: names are short, and this is cheaper than the library's hash for them.
+uint64_t Load64(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+uint64_t Load32(const char* p) {
+  uint32_t word;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+uint64_t Mix(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * 0xbf58476d1ce4e5b9ull;
+  return hash ^ (hash >> 31);
+}
+
+// Eight bytes at a time, the last eight (or the first and last four, or three of the
+// bytes) read whole, overlapping what went before; the length is in the seed. Names are
+// short, and a byte at a time made the hash the longest part of a look-up.
 size_t HashOf(std::string_view name) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-  hash ^= hash >> 29;
-  hash *= 0xbf58476d1ce4e5b9ull;
+  const char* p = name.data();
+  const size_t n = name.size();
+  uint64_t hash = (n + 1) * 0x9e3779b97f4a7c15ull;
+  if (n > 8) {
+    size_t i = 0;
+    for (; i + 8 < n; i += 8) hash = Mix(hash, Load64(p + i));
+    hash = Mix(hash, Load64(p + n - 8));
+  } else if (n >= 4) {
+    hash = Mix(hash, Load32(p) | (Load32(p + n - 4) << 32));
+  } else if (n > 0) {
+    uint64_t word = static_cast<unsigned char>(p[0]) |
+                    (uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+                    (uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+    hash = Mix(hash, word);
+  }
+  hash *= 0x94d049bb133111ebull;
   return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
