@@ -302,25 +302,39 @@ double LeadingValue(std::string_view s) {
     }
     return value;
   }
-  std::string number;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
+  // The number is read in place; only a number that is not a small whole one is
+  // copied, as strtod reads it, into a buffer.
+  const size_t first = i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   bool digits = false;
-  while (i < s.size() && IsDigit(s[i])) number += s[i++], digits = true;
+  while (i < s.size() && IsDigit(s[i])) ++i, digits = true;
+  const size_t whole_end = i;
   if (i < s.size() && s[i] == '.') {
-    number += s[i++];
-    while (i < s.size() && IsDigit(s[i])) number += s[i++], digits = true;
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, digits = true;
   }
   if (!digits) return 0;
-  if (i < s.size() && Contains("EeDd", s[i])) {
+  const size_t mantissa_end = i;
+  size_t exponent_start = i;
+  size_t exponent_end = i;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     size_t j = i + 1;
-    std::string exponent = "E";
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
     if (j < s.size() && IsDigit(s[j])) {
-      while (j < s.size() && IsDigit(s[j])) exponent += s[j++];
-      number += exponent;
+      exponent_start = i + 1;
+      while (j < s.size() && IsDigit(s[j])) ++j;
+      exponent_end = j;
     }
   }
-  if (std::optional<double> whole = SmallWholeNumber(number)) return *whole;
+  if (whole_end == mantissa_end && exponent_start == exponent_end) {
+    if (std::optional<double> whole = SmallWholeNumber(s.substr(first, whole_end - first)))
+      return *whole;
+  }
+  std::string number(s.substr(first, mantissa_end - first));
+  if (exponent_end > exponent_start) {
+    number += 'E';
+    number.append(s.substr(exponent_start, exponent_end - exponent_start));
+  }
   return std::strtod(number.c_str(), nullptr);
 }
 
