@@ -19,7 +19,7 @@ constexpr CharSet kOperators("-=+\\/><*^(),;:");
 constexpr std::string_view kOperandMarks = "=+-\\*^";
 constexpr CharSet kOperandMarkSet(kOperandMarks);
 // Characters that no label holds.
-constexpr std::string_view kNoLabelChars = "$%&!#()";
+constexpr CharSet kNoLabelChars("$%&!#()");
 
 // The word that opened the jump position, by the rule its target follows.
 enum class Branch {
@@ -30,6 +30,10 @@ enum class Branch {
 };
 
 Branch BranchOf(std::string_view word) {
+  // Every branch word has four to seven letters and starts with G, T, E or R.
+  if (word.size() < 4 || word.size() > 7) return Branch::kNone;
+  char first = UpperChar(word[0]);
+  if (first != 'G' && first != 'T' && first != 'E' && first != 'R') return Branch::kNone;
   if (EqualsFolded(word, "GOTO") || EqualsFolded(word, "GOSUB")) return Branch::kJump;
   if (EqualsFolded(word, "THEN") || EqualsFolded(word, "ELSE")) return Branch::kClause;
   if (EqualsFolded(word, "RETURN") || EqualsFolded(word, "RESUME") || EqualsFolded(word, "RESTORE"))
@@ -254,8 +258,8 @@ bool IsOperand(OperandTexts& texts, std::string_view word) {
 
 bool IsJumpTarget(std::string_view c, Branch branch, size_t next, OperandTexts& operands) {
   if (branch == Branch::kNone || c.empty()) return false;
-  for (char x : kNoLabelChars)
-    if (Contains(c, x)) return false;
+  for (char x : c)
+    if (kNoLabelChars.Has(x)) return false;
   std::string bare = RemoveChars(c, ":");
   if (IsZeroNumber(bare)) return false;
   if (branch == Branch::kClause) {
@@ -314,7 +318,9 @@ std::string CollectNames(std::string_view t, const Words& words) {
     if (lone_label) c += ':';
     if (Keywords().Holds(c)) c.clear();
     // Numbers go, unless they are labels; a text of value 0 other than "0" stays.
-    if ((LeadingValue(c) == 0 && c != "0") || EndsWith(c, ":")) {
+    // A word that starts with a letter is no number.
+    bool no_value = !c.empty() && IsAsciiLetter(c[0]);
+    if (((no_value || LeadingValue(c) == 0) && c != "0") || EndsWith(c, ":")) {
       if (!c.empty()) {
         r += c;
         r += ' ';
