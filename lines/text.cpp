@@ -26,9 +26,18 @@ size_t FindFolded(std::string_view s, std::string_view upper) {
   return std::string_view::npos;
 }
 
+// The characters counted (quotes, parentheses) are few in a line: memchr jumps from one
+// to the next.
 int CountOf(std::string_view s, char c) {
   int n = 0;
-  for (char x : s) n += (x == c);
+  const char* p = s.data();
+  const char* end = p + s.size();
+  while (p < end) {
+    p = static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+    if (p == nullptr) break;
+    ++n;
+    ++p;
+  }
   return n;
 }
 
