@@ -111,6 +111,7 @@ class Loop {
   LineVariables variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
+  std::string upper_;  // the word being cased, folded; its room serves every word
 };
 
 std::string Loop::Result() {
@@ -158,8 +159,9 @@ std::optional<std::string> Loop::NewWord(std::string_view word, size_t start,
   // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
   if (Contains(word, '"')) return std::nullopt;
   const Settings& settings = run_.settings;
-  const std::string upper = UpperCase(word);
-  if (lists_.routines.HoldsUpper(upper) || run_.LabelNames.Holds(upper))
+  upper_.resize(word.size());
+  for (size_t k = 0; k < word.size(); ++k) upper_[k] = UpperChar(word[k]);
+  if (lists_.routines.HoldsUpper(upper_) || run_.LabelNames.Holds(upper_))
     return ChangeCase(word, settings.LabelCase);
   if (Keywords().HoldsStripped(word)) {
     run_.status.KeywordsFound += 1;
@@ -189,7 +191,7 @@ RoutineNames::RoutineNames(std::string_view list) {
   while (!entries.Empty()) {
     std::string name = RemoveChars(entries.Next(" "), "()#");
     std::string_view bare = WithoutTypeChars(name);
-    if (!bare.empty()) names_.insert(std::string(bare));
+    if (!bare.empty()) names_.Insert(bare);
   }
 }
 
@@ -199,7 +201,7 @@ bool RoutineNames::Holds(std::string_view word) const {
 
 bool RoutineNames::HoldsUpper(std::string_view upper) const {
   std::string_view bare = WithoutTypeChars(upper);
-  return !bare.empty() && names_.contains(bare);
+  return !bare.empty() && names_.Holds(bare);
 }
 
 std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,

@@ -26,7 +26,7 @@ class RoutineNames {
   bool HoldsUpper(std::string_view upper) const;
 
  private:
-  NameSet names_;
+  NameIndex names_;
 };
 
 // What the word loop reads besides the run: lists that stay the same for the pass.
