@@ -8,6 +8,10 @@ namespace quillo {
 
 namespace {
 
+// The characters that can open or close a literal, a group or a remark, end a
+// statement, or start THEN or ELSE.
+constexpr CharSet kRemarkStops("\"()':TtEe");
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -75,6 +79,8 @@ size_t FindRemarkStart(std::string_view line) {
   size_t rem_check = FirstWordAt(line, 0, true);
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
+    // Most characters are none of those the tests below look for.
+    if (!kRemarkStops.Has(c) && i != rem_check) continue;
     if (c == '"') {
       in_literal = !in_literal;
       continue;
