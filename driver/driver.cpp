@@ -28,15 +28,19 @@ constexpr int kExitFileError = 2;
 
 constexpr const char* kFinished = "Finished!                                        ";
 
-// The screen and the keyboard as the passes see them. Every call writes the status
-// values into the console's cell model; the console sends the changed cells to the
-// terminal at most every 40 ms.
+// The screen and the keyboard as the passes see them. The status values are written
+// into the console's cell model when the console is about to send the changed cells
+// to the terminal (at most every 40 ms), and at once before an early refresh.
 class DriverHost : public PassHost {
  public:
   DriverHost(Platform& platform, Run& run)
       : platform_(platform), run_(run), screen_(platform.console->IsScreen()) {}
   void ShowStatus() override {
     if (screen_) quillo::ShowStatus(*platform_.console, *platform_.clock, run_);
+  }
+  // Writes what the last status call left for the next refresh, before an early one.
+  void CatchUpStatus() {
+    if (screen_) quillo::CatchUpStatus(*platform_.console, *platform_.clock, run_);
   }
   bool EscPressed() override {
     return PendingStopSignal() != 0 || platform_.keyboard->Poll() == kKeyEsc;
@@ -100,6 +104,7 @@ class Formatter {
 
 int Formatter::Fail(const std::string& what) {
   RemoveWorkFiles();
+  host_.CatchUpStatus();
   p_.console->Refresh(true);
   p_.console->Locate(23, 1);
   std::string outcome =
@@ -112,6 +117,7 @@ int Formatter::Fail(const std::string& what) {
 int Formatter::Stopped(const PassResult& result) {
   if (result.end == PassEnd::kFailed) return Fail(result.error);
   RemoveWorkFiles();
+  host_.CatchUpStatus();
   p_.console->Refresh(true);
   return StoppedExitCode();
 }
@@ -145,7 +151,10 @@ int Formatter::PutInPlace() {
   source_replaced_ = true;
   p_.fs->Remove(kFormattedFile);  // still there when the text was copied across
   // A stop asked for while the text was put in place ends the run here.
-  if (PendingStopSignal() != 0) return StoppedExitCode();
+  if (PendingStopSignal() != 0) {
+    host_.CatchUpStatus();
+    return StoppedExitCode();
+  }
   return kExitOk;
 }
 
@@ -162,6 +171,7 @@ int Formatter::End() {
   p_.console->Beep();
   run_.status.StatusComment = kFinished;
   host_.ShowStatus();
+  host_.CatchUpStatus();
   p_.console->Locate(23, 1);
   p_.console->Refresh(true);
   return kExitOk;

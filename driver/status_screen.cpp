@@ -278,6 +278,24 @@ void PaintSummary(Console& console, Run& run) {
   console.Locate(row, 1);
 }
 
+namespace {
+
+// Writes every value that changed since it was last written, the spinner field given.
+void PaintStatus(Console& console, Clock& clock, long long now_ms, StatusValues& v,
+                 std::string_view spinner_field) {
+  StatusMemory& shown = v.shown;
+  if (Changed(shown.pass_label, v.PassLabel)) Put(console, 13, 23, v.PassLabel);
+  ShowCounts(console, v, shown);
+  ShowTime(console, clock, now_ms, v, shown);
+  Put(console, 22, 1, spinner_field);
+  if (Changed(shown.comment, v.StatusComment))
+    Put(console, 22, 6, RowText().Add(" ").Add(v.StatusComment).View());
+  console.Locate(23, 1);
+  shown.behind = false;
+}
+
+}  // namespace
+
 void ShowStatus(Console& console, Clock& clock, Run& run) {
   if (!console.IsScreen()) return;
   StatusValues& v = run.status;
@@ -286,20 +304,27 @@ void ShowStatus(Console& console, Clock& clock, Run& run) {
     shown = StatusMemory();  // nothing of this console's screen is known
     shown.console = &console;
   }
-  if (Changed(shown.pass_label, v.PassLabel)) Put(console, 13, 23, v.PassLabel);
-  ShowCounts(console, v, shown);
   long long now_ms = CoarseMilliseconds();
-  ShowTime(console, clock, now_ms, v, shown);
-  Put(console, 22, 1, SpinnerField(v.SpinnerText));
-  if (Changed(shown.comment, v.StatusComment))
-    Put(console, 22, 6, RowText().Add(" ").Add(v.StatusComment).View());
-  TurnSpinner(v.SpinnerText);
-  console.Locate(23, 1);
   // The console would wait as long itself; asking less often saves a clock reading.
-  if (now_ms - shown.refreshed_ms >= kRefreshEveryMs) {
+  bool refresh = now_ms - shown.refreshed_ms >= kRefreshEveryMs;
+  if (refresh || !console.ShowsAtRefreshOnly()) {
+    PaintStatus(console, clock, now_ms, v, SpinnerField(v.SpinnerText));
+  } else {
+    // Nothing written now would reach the terminal before the next refresh.
+    shown.spinner_field.assign(SpinnerField(v.SpinnerText));
+    shown.behind = true;
+  }
+  TurnSpinner(v.SpinnerText);
+  if (refresh) {
     shown.refreshed_ms = now_ms;
     console.Refresh(false);
   }
+}
+
+void CatchUpStatus(Console& console, Clock& clock, Run& run) {
+  StatusValues& v = run.status;
+  if (!console.IsScreen() || v.shown.console != &console || !v.shown.behind) return;
+  PaintStatus(console, clock, CoarseMilliseconds(), v, v.shown.spinner_field);
 }
 
 std::string InitialSpinner() {

@@ -24,7 +24,11 @@ void PaintSummary(Console& console, Run& run);
 // Brings every status value at its place up to date and moves the spinner on; the
 // cursor ends at row 23, column 1. Paints nothing, and costs next to nothing, when the
 // console shows no screen.
+// On a terminal, calls between two refreshes only move the spinner on.
 void ShowStatus(Console& console, Clock& clock, Run& run);
+// Writes the values the last ShowStatus left for the next refresh; called before the
+// screen is brought up at once.
+void CatchUpStatus(Console& console, Clock& clock, Run& run);
 // The spinner text a run starts with: eight fields of five cells in which the glyph
 // turns while it moves from the left end of a field to the right and back.
 std::string InitialSpinner();

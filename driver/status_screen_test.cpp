@@ -280,6 +280,35 @@ TEST_F(StatusScreenTest, TheClockIsReadAtMostOnceAHundredth) {
   EXPECT_EQ(Cells(20, 66, 11), "10:20:30.40");
 }
 
+// A screen that, like the terminal, shows only what a refresh sends.
+class RefreshOnlyConsole : public MemoryConsole {
+ public:
+  bool ShowsAtRefreshOnly() const override { return true; }
+};
+
+TEST_F(StatusScreenTest, ATerminalCaughtUpShowsWhatEveryCallWouldHaveWritten) {
+  Paint();
+  quillo::Run late_run = run;
+  RefreshOnlyConsole late;
+  PaintTitle(late, late_run);
+  PaintSummary(late, late_run);
+  for (quillo::Run* r : {&run, &late_run}) r->status.SpinnerText = InitialSpinner();
+  for (int call = 1; call <= 6; ++call) {
+    for (quillo::Run* r : {&run, &late_run}) {
+      r->status.LinesRead = call * 11;
+      r->status.BytesRead = call * 100;
+      r->status.FileLength = 1000;
+      if (call == 4) r->status.PassLabel = "2nd";
+    }
+    Show();
+    ShowStatus(late, clock, late_run);
+  }
+  CatchUpStatus(late, clock, late_run);
+  for (int row = 1; row <= kScreenRows; ++row)
+    EXPECT_EQ(late.screen.RowText(row), console.screen.RowText(row)) << "row " << row;
+  EXPECT_EQ(late_run.status.SpinnerText, run.status.SpinnerText);
+}
+
 TEST(StatusScreenPlain, PaintsNothingAndLeavesTheSpinner) {
   quillo::Run run;
   run.status.SpinnerText = InitialSpinner();

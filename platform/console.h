@@ -32,6 +32,9 @@ class Console {
   virtual void PrintError(std::string_view text) = 0;
   // Brings what the user sees up to date; without `now` at most every 40 ms.
   virtual void Refresh(bool now) = 0;
+  // True when what is written reaches the user only at a Refresh, so a painter may
+  // write once a refresh instead of at every change.
+  virtual bool ShowsAtRefreshOnly() const { return false; }
   // One short beep where the user can hear it.
   virtual void Beep() = 0;
 };

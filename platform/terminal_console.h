@@ -45,6 +45,7 @@ class TerminalConsole : public Console {
   void PrintLine(std::string_view text) override;
   void PrintError(std::string_view text) override;
   void Refresh(bool now) override;
+  bool ShowsAtRefreshOnly() const override { return true; }
   void Beep() override;
 
  private:
