@@ -58,10 +58,11 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 }
 
 std::string RemoveChars(std::string_view s, std::string_view set) {
+  const CharSet removed(set);
   std::string out;
   out.reserve(s.size());
   for (char c : s)
-    if (set.find(c) == std::string_view::npos) out += c;
+    if (!removed.Has(c)) out += c;
   return out;
 }
 

@@ -14,9 +14,13 @@ bool IsBlankOrTab(char c) {
   return c == ' ' || c == '\t';
 }
 
-// A character of `set`; the NUL that stands for "no character" never is.
+// A character of `set`; the NUL that stands for "no character" never is. The sets are
+// two or three characters: comparing is cheaper than a search call.
 bool IsOneOf(char c, std::string_view set) {
-  return c != '\0' && Contains(set, c);
+  if (c == '\0') return false;
+  for (char member : set)
+    if (c == member) return true;
+  return false;
 }
 
 // Follows a line character by character and tells the sign of an exponent (the "-" of
@@ -70,7 +74,7 @@ constexpr std::string_view kComparisons[] = {"<>", "><", ">=", "<=", "=>", "=<"}
 // same outcome as replacing each pair everywhere, one pair after the other.
 void SpaceComparisons(std::string* spaced) {
   // Every pair holds a "<" or a ">".
-  if (spaced->find_first_of("<>") == std::string::npos) return;
+  if (!Contains(*spaced, '<') && !Contains(*spaced, '>')) return;
   const std::string segment = std::move(*spaced);
   constexpr char kFirst = 1, kSecond = 2;
   std::string taken(segment.size(), '\0');
