@@ -161,10 +161,15 @@ bool IsLetter(std::string_view s) {
 }
 
 TokenCursor::TokenCursor(std::string_view text) : text_(text) {
-  BalanceQuotes(text_);
+  if (CountOf(text, '"') % 2 != 0) {
+    balanced_.reserve(text.size() + 1);
+    balanced_.assign(text);
+    balanced_ += '"';
+    text_ = balanced_;
+  }
   size_t end = text_.size();
   while (end > 0 && text_[end - 1] == ' ') --end;
-  text_.resize(end);
+  text_ = text_.substr(0, end);
 }
 
 std::string_view TokenCursor::Next(std::string_view delimiters) {
@@ -172,7 +177,7 @@ std::string_view TokenCursor::Next(std::string_view delimiters) {
 }
 
 std::string_view TokenCursor::Next(const CharSet& delimiter) {
-  std::string_view view(text_);
+  std::string_view view = text_;
   while (pos_ < view.size() && delimiter.Has(view[pos_])) ++pos_;
   size_t start = pos_;
   if (start < view.size() && view[start] == 'D' && view.substr(start, 4) == "DATA") {

@@ -44,7 +44,9 @@ bool IsLetter(std::string_view s);
 std::string NextToken(std::string& text, std::string_view delimiters);
 
 // The same splitting for loops over a long text: each call costs only the length of
-// the token it returns, so splitting a whole line is linear in its length.
+// the token it returns, so splitting a whole line is linear in its length. The cursor
+// reads the text in place unless it must close an open literal, so the text has to
+// outlive it.
 class TokenCursor {
  public:
   explicit TokenCursor(std::string_view text);
@@ -52,11 +54,12 @@ class TokenCursor {
   // The same with the delimiters as a set, for loops that split with one set often.
   std::string_view Next(const CharSet& delimiters);
   // What NextToken would have left in its text argument.
-  std::string_view Rest() const { return std::string_view(text_).substr(pos_); }
+  std::string_view Rest() const { return text_.substr(pos_); }
   bool Empty() const { return pos_ >= text_.size(); }
 
  private:
-  std::string text_;
+  std::string balanced_;  // the text with its closing quote, when it lacks one
+  std::string_view text_;
   size_t pos_ = 0;
 };
 

@@ -179,7 +179,8 @@ size_t CollectOnList(std::string_view t, const std::string& upper, size_t on,
   size_t colon = std::min(t.find(':', from), t.size());
   size_t comma = t.find(',', from);
   if (comma == std::string_view::npos || colon <= comma) return colon;
-  TokenCursor items(TrimBlanks(t.substr(from, colon - from)));
+  const std::string list = TrimBlanks(t.substr(from, colon - from));
+  TokenCursor items(list);
   while (!items.Empty()) {
     std::string item = TrimBlanks(items.Next(","));
     if (!item.empty() && !IsZeroNumber(item)) targets->insert(std::move(item));
