@@ -75,9 +75,12 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
 }
 
 // Literals vanish with their quotes, operators become blanks ("(" becomes "() "), the
-// remark is cut, and blank runs shrink to one blank, with none in front.
-Words SplitWords(std::string_view t) {
-  Words words;
+// remark is cut, and blank runs shrink to one blank, with none in front. `words` is
+// emptied first; its room serves every line.
+void SplitWords(std::string_view t, Words& words) {
+  words.text.clear();
+  words.list.clear();
+  words.trailing_blank = false;
   words.text.reserve(t.size() + 2);
   // A word is at least one character and a separator long.
   words.list.reserve(t.size() / 2 + 2);
@@ -122,7 +125,6 @@ Words SplitWords(std::string_view t) {
       put(c, i + 1);
     }
   }
-  return words;
 }
 
 // The words from word `first` on with their label marks, single blanks between them.
@@ -287,7 +289,7 @@ std::string DropLoneParens(std::string_view r) {
 }
 
 // Each step is taken only where the text holds what it changes.
-std::string CleanUp(std::string out) {
+void CleanUp(std::string& out) {
   if (Contains(out, "  ")) out = CollapseBlanks(out);
   if (Contains(out, "::")) out = ReplaceAll(out, "::", ":");
   if (Contains(out, " _")) out = ReplaceAll(out, " _", " ");
@@ -297,16 +299,16 @@ std::string CleanUp(std::string out) {
   size_t data = FindFolded(out, "DATA");
   if (data != std::string::npos) out.resize(data);
   TrimBlanksInPlace(&out);
-  return out;
 }
 
-// Keeps the names among the words, with a ":" behind every label and jump target.
-std::string CollectNames(std::string_view t, const Words& words) {
+// Keeps the names among the words, with a ":" behind every label and jump target, in
+// `r`, whose room is used again.
+void CollectNames(std::string_view t, const Words& words, std::string& r) {
   // A line that is one label, continued with "_" and so not taken whole before.
   const bool lone_label = IsLabelDefinition(t);
   OperandTexts operands;
   operands.t = t;
-  std::string r;
+  r.clear();
   Branch branch = Branch::kNone;
   for (size_t i = 0; i < words.list.size(); ++i) {
     std::string c = TokenAt(words, i);
@@ -329,35 +331,44 @@ std::string CollectNames(std::string_view t, const Words& words) {
     }
     if (last) break;
   }
-  return CleanUp(std::move(r));
+  CleanUp(r);
 }
 
-std::string Scan(std::string_view line) {
-  std::string s;
-  s.reserve(line.size() + 2);
-  s.append(line).append(" ");
+// The buffers of the scan, kept from line to line so that their room is used again.
+struct ScanMemory {
+  std::string input;
+  std::string result;
+  std::string statement;
+  Words words;
+};
+
+void Scan(std::string_view line, ScanMemory& memory) {
+  std::string& s = memory.statement;
+  s.assign(line).append(" ");
   std::string_view trimmed = TrimmedView(s);
-  if (IsLabelDefinition(trimmed)) return std::string(trimmed);
+  if (IsLabelDefinition(trimmed)) {
+    memory.result.assign(trimmed);
+    return;
+  }
   if (EndsWith(trimmed, "_")) s = std::string(trimmed.substr(0, trimmed.size() - 1));
   // A whole-line remark: an apostrophe or "REM" in the first column (REMAINDER too).
-  if (StartsWith(s, "'") || StartsWith(s, "REM")) return TrimBlanks(s);
+  if (StartsWith(s, "'") || StartsWith(s, "REM")) {
+    memory.result.assign(TrimmedView(s));
+    return;
+  }
   if (LeadingValue(s) != 0) {
     size_t blank = s.find(' ');
     if (blank != std::string::npos) s.replace(blank, 1, ": ");
   }
   const std::string_view t = TrimLeadingBlanks(s);
-  Words words = SplitWords(t);
+  Words& words = memory.words;
+  SplitWords(t, words);
   // A leading line number or label is defined here; its colon became a blank.
   bool defines_first = LeadingValue(words.text) != 0 || OpensWithLabel(t);
   if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
   MarkOnListTargets(t, words);
-  return CollectNames(t, words);
+  CollectNames(t, words, memory.result);
 }
-
-struct ScanMemory {
-  std::string input;
-  std::string result;
-};
 
 }  // namespace
 
@@ -365,7 +376,7 @@ const std::string& ScanStatement(std::string_view line) {
   static ScanMemory memory;
   if (line == memory.input) return memory.result;
   memory.input.assign(line);
-  memory.result = Scan(line);
+  Scan(line, memory);
   return memory.result;
 }
 
