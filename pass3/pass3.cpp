@@ -58,7 +58,8 @@ std::string WithRemark(std::string code, const Remark& remark) {
   long long gap = static_cast<long long>(remark.column) - static_cast<long long>(code.size());
   if (!code.empty() && gap < 1) gap = 1;
   if (gap > 0) code.append(static_cast<size_t>(gap), ' ');
-  return code + remark.text;
+  code += remark.text;
+  return code;
 }
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
@@ -160,20 +161,23 @@ bool TakeDefType(Pass3& pass, std::string_view code) {
 void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   Run& run = pass.run;
   Remark remark;
-  std::string code = SplitRemark(line, &remark);
+  // A view of SplitRemark's memory: nothing below splits another line.
+  std::string_view code = SplitRemark(line, &remark);
   // A REM that pass 2 did not turn into "'" («REM.», a REM at the end of the line)
   // starts a remark all the same: its text is kept as written.
   size_t rem = FindRemarkStart(code);
   if (rem != std::string::npos) {
-    std::string text = code.substr(rem);
+    std::string text(code.substr(rem));
     // The blanks SplitRemark trimmed off before an apostrophe remark go back in.
     if (!remark.text.empty())
       text += std::string(static_cast<size_t>(remark.column) - code.size(), ' ') + remark.text;
     remark.text = text;
     remark.column = static_cast<int>(rem);
-    code.resize(rem);
+    code = code.substr(0, rem);
   }
-  std::string out_line = code + std::string(kOutLinePadding, ' ');
+  std::string out_line;
+  out_line.reserve(code.size() + kOutLinePadding);
+  out_line.append(code).append(kOutLinePadding, ' ');
   if (FindFolded(out_line, "OPEN ") != std::string::npos) run.status.OpenFilesFound += 1;
   if (!remark.text.empty()) run.status.RemarksProcessed += 1;
   // The end marker survives the removal of remarks: without it the next run would
@@ -192,7 +196,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
 void FormatLine(Pass3& pass, std::string& line) {
   Run& run = pass.run;
   if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
-  std::string trimmed = TrimBlanks(line);
+  std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty()) {
     Write(pass, "");
     return;
@@ -202,9 +206,8 @@ void FormatLine(Pass3& pass, std::string& line) {
     Write(pass, line);
     return;
   }
-  std::string upper = UpperCase(Left(trimmed, 9));
-  bool end_marker = upper == "'QUILLO-";
-  if (upper == "'QUILLO+") run.VerbatimMode = -1;
+  bool end_marker = EqualsFolded(trimmed, "'QUILLO-");
+  if (EqualsFolded(trimmed, "'QUILLO+")) run.VerbatimMode = -1;
   if (end_marker) run.VerbatimMode = 0;
   if (run.VerbatimMode == -1) {
     Write(pass, line);
