@@ -7,12 +7,12 @@ namespace quillo {
 
 namespace {
 
-constexpr std::string_view kTypeMarks = "$#@%!&?:";
+constexpr CharSet kTypeMarks("$#@%!&?:");
 // The characters that end a word in pass 3's word loop.
-constexpr std::string_view kWordEnds = " +-*\\():;,<>=^/";
+constexpr CharSet kWordEnds(" +-*\\():;,<>=^/");
 
 bool IsWordEnd(char c) {
-  return Contains(kWordEnds, c);
+  return kWordEnds.Has(c);
 }
 
 size_t SkipBlanksFrom(std::string_view s, size_t at) {
@@ -27,7 +27,7 @@ bool AsAt(std::string_view s, size_t at) {
 }
 
 bool IsWord(std::string_view word, std::string_view upper) {
-  return UpperCase(Left(word, upper.size() + 1)) == upper;
+  return EqualsFolded(word, upper);
 }
 
 std::string FirstWordOf(std::string_view line, size_t* end) {
@@ -42,7 +42,7 @@ std::string FirstWordOf(std::string_view line, size_t* end) {
 
 std::string TypeSuffix(const SuffixRules& rules, std::string_view name) {
   if (rules.settings.SuffixEnabled == 0 || name.empty()) return {};
-  if (Contains(kTypeMarks, name.front()) || Contains(kTypeMarks, name.back())) return {};
+  if (kTypeMarks.Has(name.front()) || kTypeMarks.Has(name.back())) return {};
   if (LeadingValue(name) != 0) return {};
   std::string upper = UpperCase(name);
   if (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)) return {};

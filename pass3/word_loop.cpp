@@ -48,6 +48,8 @@ class LineVariables {
  public:
   explicit LineVariables(std::string_view scan_text) {
     TokenCursor entries(scan_text);
+    // The entries stand between single blanks.
+    list_.reserve(static_cast<size_t>(CountOf(scan_text, ' ')) + 1);
     while (!entries.Empty()) {
       std::string_view entry = entries.Next(" ");
       if (entry.empty() || EndsWith(TrimRight(entry), ":")) continue;
@@ -121,6 +123,8 @@ std::string Loop::Result() {
   // the rests of the line.
   const size_t text_end = TrimRight(words.Rest()).size();
   std::string result;
+  // Cased words keep their length; a type suffix adds a character or two.
+  result.reserve(line_.size() + 16);
   size_t copied = 0;
   std::string_view previous;
   while (!words.Empty()) {
