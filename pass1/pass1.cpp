@@ -91,17 +91,18 @@ bool CollectLabels(Pass1& pass, std::string* line, bool lone) {
 // has changed.
 struct SearchedLine {
   bool blank = false;
-  std::string upper_mask;  // the code mask, trimmed and folded
   bool lone = false;       // a label definition and nothing else
   bool numbered = false;   // starts with a number other than 0
+  std::string upper_mask;  // the code mask, trimmed and folded; asked only of a line
+                           // that is neither lone nor numbered
 
   explicit SearchedLine(std::string_view line) {
     blank = TrimmedView(line).empty();
     if (blank) return;
     std::string_view mask = TrimmedView(CodeMask(line));
     lone = IsLabelDefinition(mask);
-    upper_mask = UpperCase(mask);
     numbered = LeadingValue(line) != 0;
+    if (!lone && !numbered) upper_mask = UpperCase(mask);
   }
 };
 
@@ -111,7 +112,7 @@ void SearchLabels(Pass1& pass, std::string line, double own_number) {
   for (const char* word : kBranchWords) {
     if (searched.blank) return;
     bool lone = searched.lone;
-    bool qualifies = Contains(searched.upper_mask, word) || lone || searched.numbered;
+    bool qualifies = lone || searched.numbered || Contains(searched.upper_mask, word);
     if (!qualifies) continue;
     line = ScanStatement(line);
     // A line's own number is never collected; the numbers it jumps to are.
@@ -125,21 +126,20 @@ void SearchLabels(Pass1& pass, std::string line, double own_number) {
   }
 }
 
-void ScanLogicalLine(Pass1& pass, std::string line) {
+void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   Run& run = pass.run;
-  const std::string joined = line;
   if (IsIncludeLine(joined)) {
     std::string names = ScanIncludeFile(run, UpperCase(joined));
     TokenCursor words(names);
     while (!words.Empty()) run.SubFnNames.Add(words.Next(" "));
   }
   Remark remark;
-  line = SplitRemark(line, &remark);
-  AddRoutineName(run, SourceRoutineName(line));
-  line = SpaceOperators(line);
+  const std::string& code = SplitRemark(joined, &remark);
+  AddRoutineName(run, SourceRoutineName(code));
+  std::string line = SpaceOperators(code);
   std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty() || trimmed[0] == '\'') return;
-  SearchLabels(pass, line, LeadingValue(joined));
+  SearchLabels(pass, std::move(line), LeadingValue(joined));
 }
 
 // A name that a routine of the program has is a call where it stands after THEN or
