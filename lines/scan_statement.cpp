@@ -70,8 +70,8 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
     if (!IsDigit(c) && c != '.') return false;
   size_t end = i;
   while (end < t.size() && IsNameChar(t[end])) ++end;
-  std::string tail = UpperCase(t.substr(i, end - i));
-  return tail == "THEN" || tail == "ELSE" || tail == "ELSEIF";
+  std::string_view tail = t.substr(i, end - i);
+  return EqualsFolded(tail, "THEN") || EqualsFolded(tail, "ELSE") || EqualsFolded(tail, "ELSEIF");
 }
 
 // Literals vanish with their quotes, operators become blanks ("(" becomes "() "), the
@@ -212,7 +212,7 @@ void MarkOnListTargets(std::string_view t, Words& words) {
 bool EndsItsClause(std::string_view t, size_t next) {
   while (next < t.size() && (t[next] == ' ' || t[next] == '\t')) ++next;
   if (next == t.size() || t[next] == ':' || t[next] == '\'') return true;
-  if (UpperCase(t.substr(next, 4)) != "ELSE") return false;
+  if (!EqualsFolded(t.substr(next, 4), "ELSE")) return false;
   return next + 4 == t.size() || !IsNameChar(t[next + 4]);
 }
 

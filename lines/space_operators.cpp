@@ -297,7 +297,7 @@ bool IsLeftAlone(std::string_view line) {
 }
 
 bool MayPrint(std::string_view code) {
-  return Contains(code, '?') || Contains(UpperCase(code), "PRINT");
+  return Contains(code, '?') || FindFolded(code, "PRINT") != std::string_view::npos;
 }
 
 // Where the walk over a line stands. The segment is the code since the last literal;

@@ -27,21 +27,22 @@ bool IsBlank(char c) {
 bool RestStartsWithFn(std::string_view rest) {
   size_t i = 0;
   while (i < rest.size() && IsBlank(rest[i])) ++i;
-  return UpperCase(rest.substr(i, 2)) == "FN";
+  return EqualsFolded(rest.substr(i, 2), "FN");
 }
 
-bool IsOneOf(const std::string& word, std::initializer_list<std::string_view> words) {
+// The text, folded, is one of the upper-case words.
+bool IsOneOfFolded(std::string_view text, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words)
-    if (word == w) return true;
+    if (EqualsFolded(text, w)) return true;
   return false;
 }
 
 // END TYPE, END FUNCTION, END SUB, END SELECT, END DEF and END IF close a block; the
 // plain END of the program does not.
 bool EndClosesBlock(std::string_view rest) {
-  std::string four = UpperCase(TrimLeadingBlanks(rest.substr(0, 4)));
-  std::string three = UpperCase(TrimLeadingBlanks(rest.substr(0, 3)));
-  return IsOneOf(four, {"TYP", "FUN", "SUB", "SEL", "DEF"}) || three == "IF";
+  std::string_view four = TrimLeadingBlanks(rest.substr(0, 4));
+  std::string_view three = TrimLeadingBlanks(rest.substr(0, 3));
+  return IsOneOfFolded(four, {"TYP", "FUN", "SUB", "SEL", "DEF"}) || EqualsFolded(three, "IF");
 }
 
 // Records the routine the word names; a word with "=" counts up to it. Returns the

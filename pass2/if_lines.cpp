@@ -38,7 +38,7 @@ std::string Slice(const IfText& t, size_t from, size_t to) {
 }
 
 bool StartsWholePiece(std::string_view rest) {
-  return (!rest.empty() && rest[0] == '\'') || UpperCase(rest.substr(0, 4)) == "DATA";
+  return (!rest.empty() && rest[0] == '\'') || EqualsFolded(rest.substr(0, 4), "DATA");
 }
 
 // IF … THEN (or ELSEIF … THEN) up to the THEN marker `then`, the blank before THEN

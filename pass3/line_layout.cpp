@@ -104,6 +104,9 @@ void SpaceComparisons(std::string* spaced) {
   }
 }
 
+// The characters that AppendCode may put blanks around.
+constexpr CharSet kSpacedChars("=<>-+\\/*^:;,");
+
 // The walk over one line: `segment` collects the code since the last string literal,
 // the literal being read is the part of the line from `literal_start`, `result` is
 // what is finished.
@@ -140,6 +143,12 @@ struct Expansion {
   // Spacing "+" and the others here already gives what spacing them at the end of the
   // segment would, as they never touch a comparison pair.
   void AppendCode(char c, char next, bool exponent_sign) {
+    // Most characters are no operator: they are taken as they are.
+    if (!kSpacedChars.Has(c)) {
+      segment += c;
+      if (!IsBlankOrTab(c)) last_solid = c;
+      return;
+    }
     char last = segment.empty() ? '\0' : segment.back();
     const char around[] = {' ', c, ' '};
     std::string_view spaced;
@@ -184,7 +193,7 @@ struct Expansion {
 bool IsDataStatement(std::string_view line) {
   size_t start = 0;
   while (start < line.size() && IsBlankOrTab(line[start])) ++start;
-  return UpperCase(line.substr(start, 4)) == "DATA";
+  return EqualsFolded(line.substr(start, 4), "DATA");
 }
 
 std::string_view TrimTrailingBlanks(std::string_view s) {

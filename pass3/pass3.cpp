@@ -64,7 +64,7 @@ std::string WithRemark(std::string code, const Remark& remark) {
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
 bool LooksLikeDefType(std::string_view trimmed) {
-  return trimmed.size() >= 7 && UpperCase(trimmed.substr(0, 3)) == "DEF" && trimmed[3] != ' ' &&
+  return trimmed.size() >= 7 && EqualsFolded(trimmed.substr(0, 3), "DEF") && trimmed[3] != ' ' &&
          trimmed[6] == ' ';
 }
 
@@ -128,7 +128,7 @@ bool IsContinued(const Settings& settings, std::string_view code) {
       CodeMask(code).size() <= kLongestLine)
     return false;
   std::string_view trimmed = TrimmedView(code);
-  return !StartsWith(trimmed, "'") && UpperCase(Left(trimmed, 4)) != "DATA";
+  return !StartsWith(trimmed, "'") && !EqualsFolded(Left(trimmed, 4), "DATA");
 }
 
 void WriteOutLine(Pass3& pass, const std::string& out_line, const Remark& remark) {
