@@ -152,6 +152,14 @@ std::string CutNumber(const std::string& text) {
   return i == std::string::npos ? std::string() : text.substr(i);
 }
 
+// The mask of the code and a blank holds " AS " in its first 8 characters. The mask
+// only blanks, cuts or shifts the text to the right, so the text's own head must hold
+// it first: most lines are passed over without a mask.
+bool HeadHoldsAs(const std::string& code) {
+  bool may = Contains(Left(code, 8), " AS ") || (code.size() < 8 && EndsWith(code, " AS"));
+  return may && Contains(Left(CodeMask(code + " "), 8), " AS ");
+}
+
 // A line number at the head of the code: its label line when something refers to it,
 // and the code without it.
 std::string TakeLineNumber(Pass2& p, std::string code) {
@@ -162,7 +170,7 @@ std::string TakeLineNumber(Pass2& p, std::string code) {
   if (LeadingValue(tag) > 0 || tag == " 0 ") {
     // «20 AS B$» (a FIELD list) starts with a number that is no line number. Only the
     // head is looked at: «100 DIM A(5) AS STRING: GOSUB 100» is line 100.
-    if (!Contains(Left(CodeMask(code + " "), 8), " AS ")) {
+    if (!HeadHoldsAs(code)) {
       prefix = p.refs.prefix;
       code = CutNumber(code);
     }
@@ -202,6 +210,7 @@ std::string TakeLeadingLabel(Pass2& p, std::string code) {
 
 // «PRINT X:» loses its lone colon; a colon at the end of an open literal is text.
 std::string DropTrailingColon(std::string code) {
+  if (!Contains(code, ':')) return code;  // nor has its mask one
   const std::string& mask = CodeMask(code);
   if (EndsWith(mask, ":") && CountOf(mask, ':') == 1) {
     code.pop_back();
@@ -211,7 +220,7 @@ std::string DropTrailingColon(std::string code) {
 }
 
 void EmitStatements(Pass2& p, const std::string& code) {
-  if (!Contains(CodeMask(code), ':')) {
+  if (!Contains(code, ':') || !Contains(CodeMask(code), ':')) {
     EmitStatement(p, code, false);
     return;
   }
