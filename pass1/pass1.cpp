@@ -19,8 +19,8 @@ constexpr const char* kPassLabel = "1st";
 constexpr const char* kComment = "Grabbing Labels and $INCUDEd Sub/Fn's            ";
 
 // The words a line is tested against, in this order.
-constexpr const char* kBranchWords[] = {"GOTO",   "GOSUB",  "THEN",   "ELSE",
-                                        "RETURN", "RESUME", "RESTORE"};
+constexpr std::string_view kBranchWords[] = {"GOTO",   "GOSUB",  "THEN",   "ELSE",
+                                             "RETURN", "RESUME", "RESTORE"};
 
 struct Pass1 {
   Run& run;
@@ -109,7 +109,7 @@ struct SearchedLine {
 // The label search of one logical line, compressed and without its remark.
 void SearchLabels(Pass1& pass, std::string line, double own_number) {
   SearchedLine searched(line);
-  for (const char* word : kBranchWords) {
+  for (std::string_view word : kBranchWords) {
     if (searched.blank) return;
     bool lone = searched.lone;
     bool qualifies = lone || searched.numbered || Contains(searched.upper_mask, word);
@@ -126,6 +126,26 @@ void SearchLabels(Pass1& pass, std::string line, double own_number) {
   }
 }
 
+// The folded text holds one of the branch words somewhere.
+bool HoldsBranchWord(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = UpperChar(text[i]);
+    if (c != 'G' && c != 'T' && c != 'E' && c != 'R') continue;
+    for (std::string_view word : kBranchWords)
+      if (word[0] == c && EqualsFolded(text.substr(i, word.size()), word)) return true;
+  }
+  return false;
+}
+
+// The label search takes up a line only when it starts with a number, holds a ":" or
+// holds a branch word. Compression adds none of these and joins no letters, so a code
+// without them is passed over before it is compressed.
+bool MayHoldLabels(std::string_view code) {
+  size_t first = code.find_first_not_of(" \t\n");  // as LeadingValue skips them
+  if (first != std::string_view::npos && Contains("0123456789.+-&", code[first])) return true;
+  return Contains(code, ':') || HoldsBranchWord(code);
+}
+
 void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   Run& run = pass.run;
   if (IsIncludeLine(joined)) {
@@ -136,6 +156,7 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   Remark remark;
   const std::string& code = SplitRemark(joined, &remark);
   AddRoutineName(run, SourceRoutineName(code));
+  if (!MayHoldLabels(code)) return;
   std::string line = SpaceOperators(code);
   std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty() || trimmed[0] == '\'') return;

@@ -52,6 +52,10 @@ TEST(Pass1, DecidesWhichLinesNameLabels) {
       {"GOTO DELAY\nDELAY:\n", " DELAY "},
       {"", " "},
       {"' GOTO 10\n", " "},
+      {"X = Y + Z\n", " "},
+      {"- 5 X\n", " 5 "},  // a line number of 0 is no own number: the 5 is collected
+      {"a: b\n", " "},
+      {"PRINT \"Rem\": Return 30\n", " 30 "},
   };
   for (const Case& c : cases) EXPECT_EQ(Pass1On(c.source).labels, c.labels) << c.source;
 }
