@@ -87,4 +87,39 @@ wait_for "[S]ave settings and end."
 expect_row 6 "[2] Indent width in spaces (0-40)                          : 4"
 keys Q
 wait_for "EXIT="
+
+# The record the menu saves, read out of the program file.
+record() { perl -0777 -ne 'print $1 if /QX\xB1(.{33})/s' "$1"; }
+
+# The indent width runs up to 40 and then back to 0; the remark handling goes round its
+# three values; the keyword case hands out the next of its list; "B" seven times is no
+# suffix at all, saved as "N".
+cp "$QUILLO" "$WORK/qnone"
+start "./qnone /I"
+wait_for "[S]ave settings and end."
+keys $(printf '2 %.0s' $(seq 38))
+wait_for "(0-40)                          : 40"
+keys 2 5 5 5 9 9
+wait_for "(U)PPER/(l)ower/(C)apitol/(N)oNe      : L"
+expect_row 6 "[2] Indent width in spaces (0-40)                          : 0"
+expect_row 9 "[5] 'REMarks are (F)lush left/(I)ndented/(R)emoved         : F"
+keys B B B B B B B
+wait_for "Not Changed"
+keys S
+wait_for "EXIT="
+expect '[ "$(record "$WORK/qnone")" = " 1  1  0  1  0  0  0  0 L N C  N " ]' \
+  "the saved record is [$(record "$WORK/qnone")]"
+
+# A second save over the first shows and keeps the same values (the suffix "N" may
+# stand on either side of its blank).
+cp "$WORK/qnone" "$WORK/qnone.first"
+start "./qnone /I"
+wait_for "[S]ave settings and end."
+expect_row 6 "[2] Indent width in spaces (0-40)                          : 0"
+expect_row 16 "[B] » Unassigned Variable Type (%,&,&&,!,#,##,None)        : Not Changed"
+keys S
+wait_for "EXIT="
+words() { record "$1" | tr -s ' ' | sed 's/^ //; s/ $//'; }
+expect '[ "$(words "$WORK/qnone")" = "$(words "$WORK/qnone.first")" ]' \
+  "the second save wrote [$(record "$WORK/qnone")] over [$(record "$WORK/qnone.first")]"
 finish
