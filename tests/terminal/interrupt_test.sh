@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs stopped in a terminal by Ctrl-C, SIGTERM and SIGHUP, a run past the shell's
+# Runs stopped in a terminal by Esc, Ctrl-C, SIGTERM and SIGHUP, a run past the shell's
 # file-size limit and one whose final step fails: the terminal's settings afterwards
 # are the ones from before, the exit code says what happened, the source is as it was
 # and no work file is left. The stopped runs are held in pass 1 on an include file
@@ -13,11 +13,12 @@ printf "'\$INCLUDE: 'pause.bi'\r\nPRINT \"hi\"\r\nEND\r\n" >"$WORK/original"
 mkfifo "$WORK/pause.bi"
 HOLDER=""
 
-# Runs $1 (the program, with what goes before it) on prog.bas in a fresh window; the
-# terminal's settings are saved before and after, the program's id in "pid".
+# Runs $1 (the program, with what goes before it) on prog.bas, a copy of $2 ("original"
+# unless given), in a fresh window; the terminal's settings are saved before and after,
+# the program's id in "pid".
 run_saving_stty() {
   rm -f "$WORK"/before "$WORK"/after "$WORK"/pid "$WORK"/prog.*
-  cp "$WORK/original" "$WORK/prog.bas"
+  cp "$WORK/${2:-original}" "$WORK/prog.bas"
   start "stty -g >before; trap true INT; sh -c 'echo \$\$ >pid; exec $1 prog'; code=\$?; stty -g >after; (exit \$code)"
 }
 
@@ -53,15 +54,21 @@ expect_restored() {
     "$1: left behind: $(ls -A "$WORK" | tr '\n' ' ')"
 }
 
-for stop in C-c TERM HUP; do
-  run_saving_stty "$QUILLO"
+# Esc ends the run in order: exit code 0. A lone Esc byte is told from the start of a
+# key's sequence by the quiet after it, so that run is given lines enough to notice.
+cp "$WORK/original" "$WORK/long"
+for i in $(seq 30000); do printf 'PRINT "line %d"\r\n' "$i"; done >>"$WORK/long"
+for stop in Escape C-c TERM HUP; do
+  source=original
+  [ "$stop" = Escape ] && source=long
+  run_saving_stty "$QUILLO" "$source"
   hold || { release; continue; }
-  if [ "$stop" = C-c ]; then keys C-c; else kill -"$stop" "$(cat "$WORK/pid")"; fi
+  case $stop in Escape | C-c) keys "$stop" ;; *) kill -"$stop" "$(cat "$WORK/pid")" ;; esac
   release
   wait_for "EXIT="
-  case $stop in C-c) code=130 ;; TERM) code=143 ;; HUP) code=129 ;; esac
+  case $stop in Escape) code=0 ;; C-c) code=130 ;; TERM) code=143 ;; HUP) code=129 ;; esac
   expect '[[ "$(screen)" == *"EXIT=$code"* ]]' "$stop: exit code is not $code: $(screen | grep EXIT=)"
-  expect_restored "$stop"
+  expect_restored "$stop" "$source"
 done
 
 # A work file that grows past the shell's file-size limit: the report, exit code 2.
