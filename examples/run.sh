@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds QUILLO and formats a scratch copy of the sample program, then shows the
-# formatted text; the repository stays as it is.
+# Installs what building needs and this machine lacks, builds QUILLO, formats a scratch
+# copy of the sample program and shows the formatted text; the repository stays as it is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" --target quillo -j"$(nproc)" >/dev/null
 scratch=$(mktemp -d)

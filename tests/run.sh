@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds QUILLO and runs every test: the normal build, then the same tests under the
-# address and undefined-behaviour sanitizers, then a short run of each fuzz target.
+# Installs what building and testing need and this machine lacks, builds QUILLO and runs
+# every test: the normal build, then the same tests under the address and
+# undefined-behaviour sanitizers, then a short run of each fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh" tests
 jobs=$(nproc)
 fuzz_seconds=${QUILLO_FUZZ_SECONDS:-30}
 
