@@ -41,15 +41,19 @@ std::string FirstWordOf(std::string_view line, size_t* end) {
 }  // namespace
 
 std::string TypeSuffix(const SuffixRules& rules, std::string_view name) {
+  return TypeSuffix(rules, name, UpperCase(name));
+}
+
+std::string TypeSuffix(const SuffixRules& rules, std::string_view name, std::string_view upper) {
   if (rules.settings.SuffixEnabled == 0 || name.empty()) return {};
   if (kTypeMarks.Has(name.front()) || kTypeMarks.Has(name.back())) return {};
   if (LeadingValue(name) != 0) return {};
-  std::string upper = UpperCase(name);
   if (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)) return {};
   // A period makes a record field of it, or a name BASIC reads as one.
   if (Contains(name, '.')) return {};
   size_t first_letter = upper.find_first_not_of('%');
-  if (first_letter == std::string::npos || !Contains(rules.untyped_letters, upper[first_letter]))
+  if (first_letter == std::string_view::npos ||
+      !Contains(rules.untyped_letters, upper[first_letter]))
     return {};
   return rules.settings.UntypedSuffix;
 }

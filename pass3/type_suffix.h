@@ -30,6 +30,8 @@ struct SuffixRules {
 // The suffix due to a name of the line's name list, its parentheses and a leading "#"
 // removed; empty when none is due.
 std::string TypeSuffix(const SuffixRules& rules, std::string_view name);
+// The same for a name whose upper-case form the caller has at hand.
+std::string TypeSuffix(const SuffixRules& rules, std::string_view name, std::string_view upper);
 
 // The places of one statement line where the line itself gives a word its type.
 class LinePlaces {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr CharSet kWordDelimiters(" +-*\\():;,<>=^/");
 constexpr CharSet kTypeChars("$%&!#@");
+constexpr CharSet kBlank(" ");
 
 // The name without the type characters at its end.
 std::string_view WithoutTypeChars(std::string_view name) {
@@ -37,8 +38,8 @@ std::string_view SkipBlanksAndTabs(std::string_view s) {
 // for the words Cost and F.
 struct LineVariable {
   std::string word;
-  std::string entry;
-  size_t order = 0;  // its place in the list
+  std::string_view entry;  // a part of the name list, which outlives the loop
+  size_t order = 0;        // its place in the list
 };
 
 // The variables of a line's name list, sorted by word, each entry once and the entries
@@ -46,16 +47,24 @@ struct LineVariable {
 // than a map, and stays cheap to search on a line of thousands.
 class LineVariables {
  public:
+  // The word an entry stands for: its parentheses and a leading "#" gone.
+  static std::string WordOf(std::string_view entry) {
+    std::string word;
+    word.reserve(entry.size());
+    for (char c : entry)
+      if (c != '(' && c != ')') word += c;
+    if (StartsWith(word, "#")) word.erase(0, 1);
+    return word;
+  }
+
   explicit LineVariables(std::string_view scan_text) {
     TokenCursor entries(scan_text);
     // The entries stand between single blanks.
     list_.reserve(static_cast<size_t>(CountOf(scan_text, ' ')) + 1);
     while (!entries.Empty()) {
-      std::string_view entry = entries.Next(" ");
+      std::string_view entry = entries.Next(kBlank);
       if (entry.empty() || EndsWith(TrimRight(entry), ":")) continue;
-      std::string word = RemoveChars(entry, "()");
-      if (StartsWith(word, "#")) word.erase(0, 1);
-      list_.push_back({std::move(word), std::string(entry), list_.size()});
+      list_.push_back({WordOf(entry), entry, list_.size()});
     }
     if (list_.size() < 2) return;
     auto by_entry = [](const LineVariable& a, const LineVariable& b) {
@@ -180,9 +189,13 @@ std::string Loop::Variable(std::string_view word, std::span<const LineVariable> 
                            size_t start, std::string_view previous) {
   std::string new_word = ChangeCase(word, run_.settings.VariableCase);
   bool typed_here = places_ && places_->Typed(start, word.size(), previous);
-  if (!typed_here) new_word += TypeSuffix(rules_, word);
+  if (!typed_here) new_word += TypeSuffix(rules_, word, upper_);
   for (const LineVariable& variable : entries) {
-    if (!run_.VariableList.AddIfNew(ReplaceAll(variable.entry, word, new_word))) continue;
+    // Most entries are the word itself.
+    bool added = variable.entry == word
+                     ? run_.VariableList.AddIfNew(new_word)
+                     : run_.VariableList.AddIfNew(ReplaceAll(variable.entry, word, new_word));
+    if (!added) continue;
     run_.status.VariablesFound += 1;
   }
   return new_word;
