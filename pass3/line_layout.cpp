@@ -165,8 +165,18 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
 }  // namespace
 
 std::string ExpandOperators(std::string_view line) {
-  if (StartsWith(line, "'") || IsDataStatement(line)) return std::string(line);
   std::string out;
+  ExpandOperators(line, &out);
+  return out;
+}
+
+void ExpandOperators(std::string_view line, std::string* expanded) {
+  std::string& out = *expanded;
+  if (StartsWith(line, "'") || IsDataStatement(line)) {
+    out.assign(line);
+    return;
+  }
+  out.clear();
   out.reserve(line.size() + line.size() / 2);
   size_t from = 0;    // where the code segment starts in the line
   size_t search = 0;  // where the literal that ends it may start
@@ -188,7 +198,6 @@ std::string ExpandOperators(std::string_view line) {
     from = close;
     search = close + 1;
   }
-  return out;
 }
 
 LongLineCursor::LongLineCursor(std::string_view text) : text_(TrimBlanks(text)) {

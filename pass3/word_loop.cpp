@@ -107,7 +107,7 @@ class Loop {
     if (run.settings.SuffixEnabled != 0) places_.emplace(line);
   }
 
-  std::string Result();
+  void Result(std::string* result);
 
  private:
   static bool FollowedByLabel(std::string_view rest);
@@ -125,13 +125,14 @@ class Loop {
   std::string upper_;  // the word being cased, folded; its room serves every word
 };
 
-std::string Loop::Result() {
+void Loop::Result(std::string* out) {
   TokenCursor words(line_);
   const char* base = words.Rest().data();
   // Where the text ends once trailing blanks and TABs are gone, found once for all
   // the rests of the line.
   const size_t text_end = TrimRight(words.Rest()).size();
-  std::string result;
+  std::string& result = *out;
+  result.clear();
   // Cased words keep their length; a type suffix adds a character or two.
   result.reserve(line_.size() + 16);
   size_t copied = 0;
@@ -157,7 +158,6 @@ std::string Loop::Result() {
     if (EqualsFolded(word, "DATA")) break;
   }
   result.append(line_.substr(copied));
-  return result;
 }
 
 // All that follows the word is a label and its colon («PRINT Total:» for PRINT). A
@@ -223,7 +223,14 @@ bool RoutineNames::HoldsUpper(std::string_view upper) const {
 
 std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
                      std::string_view scan_text) {
-  return Loop(run, lists, line, scan_text).Result();
+  std::string result;
+  WordLoop(run, lists, line, scan_text, &result);
+  return result;
+}
+
+void WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
+              std::string_view scan_text, std::string* result) {
+  Loop(run, lists, line, scan_text).Result(result);
 }
 
 }  // namespace quillo
