@@ -71,6 +71,15 @@ std::string WithRemark(std::string code, const Remark& remark) {
   return code;
 }
 
+// The code holds OPEN and a blank, in any case; the blank may be the padding behind the
+// code. Blanks are fewer than letters: each is tried as the end of the word.
+bool HoldsOpen(std::string_view code) {
+  for (size_t blank = code.find(' '); blank != std::string_view::npos;
+       blank = code.find(' ', blank + 1))
+    if (blank >= 4 && EqualsFolded(code.substr(blank - 4, 4), "OPEN")) return true;
+  return code.size() >= 4 && EqualsFolded(code.substr(code.size() - 4), "OPEN");
+}
+
 // A DEFINT-style statement: DEF and three letters, then a blank.
 bool LooksLikeDefType(std::string_view trimmed) {
   return trimmed.size() >= 7 && EqualsFolded(trimmed.substr(0, 3), "DEF") && trimmed[3] != ' ' &&
@@ -192,7 +201,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   }
   std::string& out_line = pass.padded;
   out_line.assign(code).append(kOutLinePadding, ' ');
-  if (FindFolded(out_line, "OPEN ") != std::string::npos) run.status.OpenFilesFound += 1;
+  if (HoldsOpen(code)) run.status.OpenFilesFound += 1;
   if (!remark.text.empty()) run.status.RemarksProcessed += 1;
   // The end marker survives the removal of remarks: without it the next run would
   // pass the rest of the file through.
