@@ -48,18 +48,17 @@ bool IsExponentSign(std::string_view line, size_t at) {
 // earlier one is gone for the later ones, so in «=<=» the "<=" wins over the "=<".
 constexpr std::string_view kComparisons[] = {"<>", "><", ">=", "<=", "=>", "=<"};
 
-// Blanks around every comparison pair of the finished code segment that ends `text`
-// from `start` on, with the same outcome as replacing each pair everywhere, one pair
-// after the other.
-void SpaceComparisons(std::string* text, size_t start) {
-  // Every pair holds a "<" or a ">".
-  std::string_view view = std::string_view(*text).substr(start);
-  if (!Contains(view, '<') && !Contains(view, '>')) return;
-  const std::string segment = text->substr(start);
-  constexpr char kFirst = 1, kSecond = 2;
-  std::string taken(segment.size(), '\0');
+bool IsComparisonChar(char c) {
+  return c == '<' || c == '>' || c == '=';
+}
+
+constexpr char kFirst = 1, kSecond = 2;
+
+// Marks in `taken` the comparison pairs of the run of "<", ">" and "=" from `from` to
+// `to` of the segment, pair by pair in their order, each from left to right.
+void TakePairs(std::string_view segment, size_t from, size_t to, std::string& taken) {
   for (std::string_view pair : kComparisons) {
-    for (size_t i = 0; i + 1 < segment.size();) {
+    for (size_t i = from; i + 1 < to;) {
       if (!taken[i] && !taken[i + 1] && segment[i] == pair[0] && segment[i + 1] == pair[1]) {
         taken[i] = kFirst;
         taken[i + 1] = kSecond;
@@ -69,6 +68,29 @@ void SpaceComparisons(std::string* text, size_t start) {
       }
     }
   }
+}
+
+// Blanks around every comparison pair of the finished code segment that ends `text`
+// from `start` on, with the same outcome as replacing each pair everywhere, one pair
+// after the other.
+void SpaceComparisons(std::string* text, size_t start) {
+  std::string_view view = std::string_view(*text).substr(start);
+  // Every pair holds a "<" or a ">".
+  if (!Contains(view, '<') && !Contains(view, '>')) return;
+  // A pair lies within a run of two or more of "<", ">" and "="; the single signs were
+  // spaced already, so most segments have no such run.
+  std::string taken;
+  for (size_t i = 0; i < view.size();) {
+    size_t end = i;
+    while (end < view.size() && IsComparisonChar(view[end])) ++end;
+    if (end - i >= 2) {
+      if (taken.empty()) taken.assign(view.size(), '\0');
+      TakePairs(view, i, end, taken);
+    }
+    i = end > i ? end : i + 1;
+  }
+  if (taken.empty()) return;
+  const std::string segment(view);
   std::string& out = *text;
   out.resize(start);
   for (size_t i = 0; i < segment.size(); ++i) {
