@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kPassLabel = "3rd";
 constexpr std::string_view kAllLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 // The blanks behind the code of a line while its words are worked on.
-constexpr size_t kOutLinePadding = 15;
+constexpr std::string_view kOutLinePadding = "               ";
 // Longer lines are continued, in pieces of these widths.
 constexpr size_t kLongestLine = 78;
 constexpr int kFirstPieceWidth = 75;
@@ -149,8 +149,15 @@ bool IsContinued(const Settings& settings, std::string_view code) {
   return !StartsWith(trimmed, "'") && !EqualsFolded(Left(trimmed, 4), "DATA");
 }
 
+// The code of a worked line: without the padding, which the words leave where it is,
+// and without the trailing blanks and TABs before it.
+std::string_view WithoutPadding(std::string_view out_line) {
+  if (EndsWith(out_line, kOutLinePadding)) out_line.remove_suffix(kOutLinePadding.size());
+  return TrimRight(out_line);
+}
+
 void WriteOutLine(Pass3& pass, const std::string& out_line, const Remark& remark) {
-  std::string_view code = TrimRight(out_line);
+  std::string_view code = WithoutPadding(out_line);
   if (TrimmedView(code).empty() && remark.text.empty()) return;
   const Settings& settings = pass.run.settings;
   if (IsContinued(settings, code)) {
@@ -200,7 +207,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
     code = code.substr(0, rem);
   }
   std::string& out_line = pass.padded;
-  out_line.assign(code).append(kOutLinePadding, ' ');
+  out_line.assign(code).append(kOutLinePadding);
   if (HoldsOpen(code)) run.status.OpenFilesFound += 1;
   if (!remark.text.empty()) run.status.RemarksProcessed += 1;
   // The end marker survives the removal of remarks: without it the next run would
