@@ -111,10 +111,10 @@ class Loop {
 
  private:
   static bool FollowedByLabel(std::string_view rest);
-  std::optional<std::string> NewWord(std::string_view word, size_t start,
-                                     std::string_view previous);
-  std::string Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
-                       std::string_view previous);
+  // Puts the word as it is to be written in new_word_; false for a word that stays.
+  bool NewWord(std::string_view word, size_t start, std::string_view previous);
+  void Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
+                std::string_view previous);
 
   Run& run_;
   const WordLoopLists& lists_;
@@ -122,7 +122,8 @@ class Loop {
   LineVariables variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
-  std::string upper_;  // the word being cased, folded; its room serves every word
+  std::string upper_;     // the word being cased, folded; its room serves every word
+  std::string new_word_;  // the word as it is written, likewise
 };
 
 void Loop::Result(std::string* out) {
@@ -146,12 +147,11 @@ void Loop::Result(std::string* out) {
     size_t rest_start = static_cast<size_t>(words.Rest().data() - base);
     std::string_view rest = words.Rest().substr(0, text_end - std::min(rest_start, text_end));
     if (FollowedByLabel(rest)) continue;
-    std::optional<std::string> new_word = NewWord(word, start, before);
     // A word that runs into the quote the splitter adds to an open literal is never
     // one to case; the test keeps the copy within the line.
-    if (!new_word || start + word.size() > line_.size()) continue;
+    if (!NewWord(word, start, before) || start + word.size() > line_.size()) continue;
     result.append(line_.substr(copied, start - copied));
-    result += *new_word;
+    result += new_word_;
     copied = start + word.size();
     // The items of a DATA statement are data, never words to case: «data 1, abc»
     // keeps its abc.
@@ -166,28 +166,32 @@ bool Loop::FollowedByLabel(std::string_view rest) {
   return IsLabelDefinition(SkipBlanksAndTabs(rest));
 }
 
-std::optional<std::string> Loop::NewWord(std::string_view word, size_t start,
-                                         std::string_view previous) {
+bool Loop::NewWord(std::string_view word, size_t start, std::string_view previous) {
   // A word with a quote in it holds a string literal, whatever list names it: a
   // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
-  if (Contains(word, '"')) return std::nullopt;
+  if (Contains(word, '"')) return false;
   const Settings& settings = run_.settings;
   upper_.resize(word.size());
   for (size_t k = 0; k < word.size(); ++k) upper_[k] = UpperChar(word[k]);
-  if (lists_.routines.HoldsUpper(upper_) || run_.LabelNames.Holds(upper_))
-    return ChangeCase(word, settings.LabelCase);
+  if (lists_.routines.HoldsUpper(upper_) || run_.LabelNames.Holds(upper_)) {
+    ChangeCase(word, settings.LabelCase, &new_word_);
+    return true;
+  }
   if (Keywords().HoldsStripped(word)) {
     run_.status.KeywordsFound += 1;
-    return ChangeCase(word, settings.KeywordCase);
+    ChangeCase(word, settings.KeywordCase, &new_word_);
+    return true;
   }
   std::span<const LineVariable> entries = variables_.Of(word);
-  if (entries.empty()) return std::nullopt;
-  return Variable(word, entries, start, previous);
+  if (entries.empty()) return false;
+  Variable(word, entries, start, previous);
+  return true;
 }
 
-std::string Loop::Variable(std::string_view word, std::span<const LineVariable> entries,
-                           size_t start, std::string_view previous) {
-  std::string new_word = ChangeCase(word, run_.settings.VariableCase);
+void Loop::Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
+                    std::string_view previous) {
+  std::string& new_word = new_word_;
+  ChangeCase(word, run_.settings.VariableCase, &new_word);
   bool typed_here = places_ && places_->Typed(start, word.size(), previous);
   if (!typed_here) new_word += TypeSuffix(rules_, word, upper_);
   for (const LineVariable& variable : entries) {
@@ -198,7 +202,6 @@ std::string Loop::Variable(std::string_view word, std::span<const LineVariable> 
     if (!added) continue;
     run_.status.VariablesFound += 1;
   }
-  return new_word;
 }
 
 }  // namespace
