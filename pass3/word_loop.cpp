@@ -67,6 +67,11 @@ class LineVariables {
       list_.push_back({WordOf(entry), entry, list_.size()});
     }
     if (list_.size() < 2) return;
+    if (list_.size() <= kFewEntries) {
+      KeepFirstOfEachEntry();
+      SortByWordInListOrder();
+      return;
+    }
     auto by_entry = [](const LineVariable& a, const LineVariable& b) {
       return std::tie(a.word, a.entry, a.order) < std::tie(b.word, b.entry, b.order);
     };
@@ -93,6 +98,29 @@ class LineVariables {
   }
 
  private:
+  // Few entries are compared with each other more cheaply than sorted twice.
+  static constexpr size_t kFewEntries = 16;
+
+  void KeepFirstOfEachEntry() {
+    size_t kept = 0;
+    for (size_t i = 0; i < list_.size(); ++i) {
+      bool seen = false;
+      for (size_t k = 0; k < kept && !seen; ++k) seen = list_[k].entry == list_[i].entry;
+      if (seen) continue;
+      if (kept != i) list_[kept] = std::move(list_[i]);
+      ++kept;
+    }
+    list_.erase(list_.begin() + static_cast<long>(kept), list_.end());
+  }
+
+  // The entries are in list order: an insertion sort by word keeps that order among
+  // the entries of one word.
+  void SortByWordInListOrder() {
+    for (size_t i = 1; i < list_.size(); ++i)
+      for (size_t k = i; k > 0 && list_[k].word < list_[k - 1].word; --k)
+        std::swap(list_[k], list_[k - 1]);
+  }
+
   std::vector<LineVariable> list_;
 };
 
