@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* kPassLabel = "3rd";
 constexpr std::string_view kAllLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-// The blanks behind the code of a line while its words are worked on.
-constexpr std::string_view kOutLinePadding = "               ";
 // Longer lines are continued, in pieces of these widths.
 constexpr size_t kLongestLine = 78;
 constexpr int kFirstPieceWidth = 75;
@@ -36,8 +34,7 @@ struct Pass3 {
   std::string UntypedLetters;
   RoutineNames routines;
   // The line as it is worked on, kept from line to line so that a line needs no new
-  // memory: with its padding, with its words cased, and as it is written.
-  std::string padded;
+  // memory: with its words cased, and as it is written.
   std::string cased;
   std::string written;
 };
@@ -71,8 +68,8 @@ std::string WithRemark(std::string code, const Remark& remark) {
   return code;
 }
 
-// The code holds OPEN and a blank, in any case; the blank may be the padding behind the
-// code. Blanks are fewer than letters: each is tried as the end of the word.
+// The code holds OPEN and a blank, in any case, or ends in OPEN. Blanks are fewer than
+// letters: each is tried as the end of the word.
 bool HoldsOpen(std::string_view code) {
   for (size_t blank = code.find(' '); blank != std::string_view::npos;
        blank = code.find(' ', blank + 1))
@@ -149,15 +146,9 @@ bool IsContinued(const Settings& settings, std::string_view code) {
   return !StartsWith(trimmed, "'") && !EqualsFolded(Left(trimmed, 4), "DATA");
 }
 
-// The code of a worked line: without the padding, which the words leave where it is,
-// and without the trailing blanks and TABs before it.
-std::string_view WithoutPadding(std::string_view out_line) {
-  if (EndsWith(out_line, kOutLinePadding)) out_line.remove_suffix(kOutLinePadding.size());
-  return TrimRight(out_line);
-}
-
-void WriteOutLine(Pass3& pass, const std::string& out_line, const Remark& remark) {
-  std::string_view code = WithoutPadding(out_line);
+// `out_line` is no part of the pass's written line.
+void WriteOutLine(Pass3& pass, std::string_view out_line, const Remark& remark) {
+  std::string_view code = TrimRight(out_line);
   if (TrimmedView(code).empty() && remark.text.empty()) return;
   const Settings& settings = pass.run.settings;
   if (IsContinued(settings, code)) {
@@ -206,8 +197,6 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
     remark.column = static_cast<int>(rem);
     code = code.substr(0, rem);
   }
-  std::string& out_line = pass.padded;
-  out_line.assign(code).append(kOutLinePadding);
   if (HoldsOpen(code)) run.status.OpenFilesFound += 1;
   if (!remark.text.empty()) run.status.RemarksProcessed += 1;
   // The end marker survives the removal of remarks: without it the next run would
@@ -218,11 +207,11 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   // A label line keeps the case pass 2 gave it.
   if (cases_words && !IsLabelDefinition(trimmed)) {
     WordLoopLists lists{pass.routines, pass.UntypedLetters};
-    WordLoop(run, lists, out_line, ScanStatement(code), &pass.cased);
+    WordLoop(run, lists, code, ScanStatement(code), &pass.cased);
     WriteOutLine(pass, pass.cased, remark);
     return;
   }
-  WriteOutLine(pass, out_line, remark);
+  WriteOutLine(pass, code, remark);
 }
 
 void FormatLine(Pass3& pass, std::string& line) {
@@ -257,7 +246,7 @@ void FormatLine(Pass3& pass, std::string& line) {
 PassResult RunPass3(Run& run, LineReader& work, LineWriter& out) {
   BeginPass(run, kPassLabel, StatusComment(run).c_str(), static_cast<long long>(work.Size()));
   run.SubFnNames.SetText(" " + UpperCase(run.SubFnNames.Text()));
-  Pass3 pass{run, out, std::string(kAllLetters), RoutineNames(run.SubFnNames.Text()), {}, {}, {}};
+  Pass3 pass{run, out, std::string(kAllLetters), RoutineNames(run.SubFnNames.Text()), {}, {}};
   std::string line;
   while (work.ReadLine(&line)) {
     if (run.EscPressed()) return PassResult::Escaped();
