@@ -57,7 +57,9 @@ class LineVariables {
     return word;
   }
 
-  explicit LineVariables(std::string_view scan_text) {
+  // `room` holds the list; it is emptied first.
+  LineVariables(std::string_view scan_text, std::vector<LineVariable>& room) : list_(room) {
+    list_.clear();
     TokenCursor entries(scan_text);
     // The entries stand between single blanks.
     list_.reserve(static_cast<size_t>(CountOf(scan_text, ' ')) + 1);
@@ -121,8 +123,15 @@ class LineVariables {
         std::swap(list_[k], list_[k - 1]);
   }
 
-  std::vector<LineVariable> list_;
+  std::vector<LineVariable>& list_;
 };
+
+// The room of the variable lists, kept from line to line so that a line needs no new
+// memory for its list.
+std::vector<LineVariable>& VariableRoom() {
+  static std::vector<LineVariable> room;
+  return room;
+}
 
 class Loop {
  public:
@@ -130,7 +139,7 @@ class Loop {
       : run_(run),
         lists_(lists),
         line_(line),
-        variables_(scan_text),
+        variables_(scan_text, VariableRoom()),
         rules_{run.settings, lists.untyped_letters, run.StringVarList, run.DeclaredNames} {
     if (run.settings.SuffixEnabled != 0) places_.emplace(line);
   }
