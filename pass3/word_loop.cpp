@@ -91,6 +91,14 @@ class LineVariables {
 
   // The entries that stand for `word`; empty when none does.
   std::span<const LineVariable> Of(std::string_view word) const {
+    // Few entries are looked through, comparing lengths first.
+    if (list_.size() <= kFewEntries) {
+      auto first = std::find_if(list_.begin(), list_.end(),
+                                [word](const LineVariable& v) { return v.word == word; });
+      auto last = first;
+      while (last != list_.end() && last->word == word) ++last;
+      return {first, last};
+    }
     auto first = std::lower_bound(
         list_.begin(), list_.end(), word,
         [](const LineVariable& v, std::string_view w) { return std::string_view(v.word) < w; });
