@@ -15,28 +15,36 @@ bool HasAsciiLetter(std::string_view s) {
 
 // Code-page letters such as Ä are no letters here, so «Ärger» gives «ÄRger»: they are
 // folded along with the characters before the first letter A-Z.
-std::string Capitalised(std::string_view text) {
+void Capitalise(std::string& text) {
   size_t first = 0;
-  while (first < text.size() && !IsLetter(text.substr(first, 1))) ++first;
-  std::string out(text);
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = i <= first ? UpperChar(out[i]) : LowerChar(out[i]);
-  return out;
+  while (first < text.size() && !IsLetter(std::string_view(text).substr(first, 1))) ++first;
+  for (size_t i = 0; i < text.size(); ++i)
+    text[i] = i <= first ? UpperChar(text[i]) : LowerChar(text[i]);
 }
 
 }  // namespace
 
 std::string ChangeCase(std::string_view text, std::string_view case_letter) {
-  if (!HasAsciiLetter(text) || case_letter.size() != 1) return std::string(text);
+  std::string out;
+  ChangeCase(text, case_letter, &out);
+  return out;
+}
+
+void ChangeCase(std::string_view text, std::string_view case_letter, std::string* out) {
+  out->assign(text);
+  if (!HasAsciiLetter(text) || case_letter.size() != 1) return;
   switch (UpperChar(case_letter[0])) {
     case 'U':
-      return UpperCase(text);
+      for (char& c : *out) c = UpperChar(c);
+      break;
     case 'L':
-      return LowerCase(text);
+      for (char& c : *out) c = LowerChar(c);
+      break;
     case 'C':
-      return Capitalised(text);
+      Capitalise(*out);
+      break;
     default:
-      return std::string(text);
+      break;
   }
 }
 

@@ -14,5 +14,8 @@ namespace quillo {
 // other case letter (N, the empty text, more than one character) and a text without a
 // letter A-Z leave the text unchanged.
 std::string ChangeCase(std::string_view text, std::string_view case_letter);
+// The same, written into `out` (whose room is used again); `text` must not be a part of
+// it.
+void ChangeCase(std::string_view text, std::string_view case_letter, std::string* out);
 
 }  // namespace quillo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "lines/text.h"
 
@@ -51,8 +52,32 @@ constexpr const char* kPieces[] = {
     " WIDTH WINDOW WINDOW() WITH WRITE XOR ",
 };
 
-// Words up to this length are folded on the stack; the longest entry has 12 characters.
-constexpr size_t kFoldBuffer = 16;
+// The longest word a packed word holds.
+constexpr size_t kPackedLength = 16;
+// Slots for the entries of one form.
+constexpr size_t kSlots = 1024;
+
+constexpr size_t LongestEntry() {
+  size_t longest = 0;
+  size_t length = 0;
+  for (const char* piece : kPieces) {
+    for (const char* p = piece; *p != '\0'; ++p) {
+      length = *p == ' ' ? 0 : length + 1;
+      longest = std::max(longest, length);
+    }
+  }
+  return longest;
+}
+static_assert(LongestEntry() <= kPackedLength, "every entry fits a packed word");
+
+constexpr size_t EntriesInPieces() {
+  size_t entries = 0;
+  for (const char* piece : kPieces)
+    for (const char* p = piece; *p != '\0'; ++p)
+      if (*p != ' ' && (p == piece || p[-1] == ' ')) ++entries;
+  return entries;
+}
+static_assert(2 * EntriesInPieces() <= kSlots, "the table of a form stays at most half full");
 
 std::string JoinPieces() {
   std::string text;
@@ -75,9 +100,34 @@ KeywordList::KeywordList() : text_(JoinPieces()) {
   }
 }
 
+KeywordList::PackedWord KeywordList::Pack(std::string_view word, std::string_view ending) {
+  std::array<char, kPackedLength> folded{};
+  for (size_t k = 0; k < word.size(); ++k) folded[k] = UpperChar(word[k]);
+  std::copy(ending.begin(), ending.end(), folded.begin() + static_cast<long>(word.size()));
+  PackedWord packed;
+  std::memcpy(&packed.head, folded.data(), 8);
+  std::memcpy(&packed.tail, folded.data() + 8, 8);
+  packed.size = word.size() + ending.size();
+  return packed;
+}
+
+size_t KeywordList::FirstSlot(const PackedWord& word, size_t slots) {
+  uint64_t hash =
+      (word.head ^ (word.tail * 0x9e3779b97f4a7c15ull) ^ word.size) * 0xbf58476d1ce4e5b9ull;
+  return static_cast<size_t>(hash ^ (hash >> 31)) & (slots - 1);
+}
+
 void KeywordList::AddTo(Form& form, const std::string& entry) {
-  form.names.Insert(entry);
-  if (entry.empty()) return;
+  if (entry.empty()) {
+    form.holds_empty = true;
+    return;
+  }
+  if (form.slots.empty()) form.slots.resize(kSlots);
+  PackedWord packed = Pack(entry, {});
+  size_t slot = FirstSlot(packed, form.slots.size());
+  while (form.slots[slot].size != 0 && !(form.slots[slot] == packed))
+    slot = (slot + 1) & (form.slots.size() - 1);
+  form.slots[slot] = packed;
   if (form.firsts.size() <= entry.size()) {
     form.firsts.resize(entry.size() + 1, CharSet(""));
     form.lasts.resize(entry.size() + 1, CharSet(""));
@@ -86,24 +136,24 @@ void KeywordList::AddTo(Form& form, const std::string& entry) {
   form.lasts[entry.size()].Add(entry.back());
 }
 
-// A word no longer than the longest entry is folded into a small buffer: no text is
-// made for a look-up.
+// A word no longer than the longest entry is folded into a packed word: no text is made
+// for a look-up.
 bool KeywordList::HoldsFolded(const Form& form, std::string_view word,
                               std::string_view ending) const {
   size_t size = word.size() + ending.size();
   if (size > longest_) return false;
-  const NameIndex& set = form.names;
-  if (size > 0) {
-    if (size >= form.firsts.size()) return false;
-    char first = word.empty() ? ending.front() : UpperChar(word.front());
-    char last = ending.empty() ? UpperChar(word.back()) : ending.back();
-    if (!form.firsts[size].Has(first) || !form.lasts[size].Has(last)) return false;
+  if (size == 0) return form.holds_empty;
+  if (size >= form.firsts.size()) return false;
+  char first = word.empty() ? ending.front() : UpperChar(word.front());
+  char last = ending.empty() ? UpperChar(word.back()) : ending.back();
+  if (!form.firsts[size].Has(first) || !form.lasts[size].Has(last)) return false;
+  PackedWord packed = Pack(word, ending);
+  const size_t mask = form.slots.size() - 1;
+  for (size_t slot = FirstSlot(packed, form.slots.size());; slot = (slot + 1) & mask) {
+    const PackedWord& held = form.slots[slot];
+    if (held == packed) return true;
+    if (held.size == 0) return false;
   }
-  if (size > kFoldBuffer) return set.Holds(UpperCase(word) + std::string(ending));
-  std::array<char, kFoldBuffer> folded;
-  for (size_t k = 0; k < word.size(); ++k) folded[k] = UpperChar(word[k]);
-  std::copy(ending.begin(), ending.end(), folded.begin() + static_cast<long>(word.size()));
-  return set.Holds(std::string_view(folded.data(), size));
 }
 
 bool KeywordList::Holds(std::string_view word) const {

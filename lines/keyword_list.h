@@ -3,6 +3,7 @@
 // built once; lookups go through an index, never through the text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -30,13 +31,27 @@ class KeywordList {
   bool HoldsAnyForm(std::string_view word) const;
 
  private:
-  // The entries of one form, and for each length the first and last characters they
-  // have: most names fail those two tests and are never folded and hashed.
+  // A word of at most 16 characters read as two numbers, zero-padded, with its length:
+  // two words are the same when these are, and a look-up compares no text.
+  struct PackedWord {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    size_t size = 0;  // 0 for an empty slot
+    bool operator==(const PackedWord&) const = default;
+  };
+
+  // The entries of one form in a table of packed words, at most half full, probed from
+  // each word's hash; and for each length the first and last characters they have:
+  // most names fail those two tests and are never folded and hashed.
   struct Form {
-    NameIndex names;
+    std::vector<PackedWord> slots;  // a power of two of them
+    bool holds_empty = false;
     std::vector<CharSet> firsts;  // by length
     std::vector<CharSet> lasts;
   };
+
+  static PackedWord Pack(std::string_view word, std::string_view ending);
+  static size_t FirstSlot(const PackedWord& word, size_t slots);
 
   static void AddTo(Form& form, const std::string& entry);
   // True when the folded word is in `form`; a word longer than every entry never is.

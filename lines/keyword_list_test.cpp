@@ -36,5 +36,26 @@ TEST(KeywordList, TellsFunctionFormsApart) {
   EXPECT_FALSE(list.HoldsAnyForm("PAINTER"));
 }
 
+// A look-up compares whole words, the characters past the eighth and the length too.
+TEST(KeywordList, MatchesNoPrefixOrLongerWord) {
+  struct Case {
+    std::string_view word;
+    bool held;
+  };
+  const Case cases[] = {
+      {"COMMAND$", true},
+      {"COMMAND", false},
+      {"BEGINTRANS", true},
+      {"BEGINTRANZ", false},
+      {"movePrevious", true},
+      {"MOVEPREVIOU", false},
+      {"MOVEPREVIOUSX", false},
+      {"CHECKPOINTS", false},
+      {std::string_view("ON\0", 3), false},
+      {std::string_view("O\0", 2), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Keywords().Holds(c.word), c.held) << c.word;
+}
+
 }  // namespace
 }  // namespace quillo

@@ -52,7 +52,8 @@ size_t HashOf(std::string_view name) {
 
 std::string_view NameIndex::Name(size_t number) const {
   size_t end = number + 1 < starts_.size() ? starts_[number + 1] : names_.size();
-  return std::string_view(names_).substr(starts_[number], end - starts_[number]);
+  // Built in place: a substr would check a start that is always within the names.
+  return std::string_view(names_.data() + starts_[number], end - starts_[number]);
 }
 
 size_t NameIndex::SlotOf(std::string_view name) const {

@@ -23,63 +23,42 @@ bool IsOneOf(char c, std::string_view set) {
   return false;
 }
 
-// Follows a line character by character and tells the sign of an exponent (the "-" of
-// 1E-5, the "+" of 2.5D+3) from an operator: a sign right after the E or D of a number
-// made of digits and at most one point, not inside a name such as X1E or &H1E.
-class ExponentWatch {
- public:
-  // True when `c`, the next character, is an exponent sign; `before` is the one
-  // before it (NUL at the start of the line).
-  bool Sees(char c, char before) {
-    bool sign = state_ == kMark && (c == '+' || c == '-');
-    if (IsDigit(c) || c == '.') {
-      TakeMantissa(c, before);
-    } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && state_ == kMantissa && digits_) {
-      state_ = kMark;
+// The "+" or "-" at `at` is the sign of an exponent (the "-" of 1E-5, the "+" of
+// 2.5D+3): it stands right after the E or D of a number made of digits and at most one
+// point, and no name runs into that number (X1E, &H1E).
+bool IsExponentSign(std::string_view line, size_t at) {
+  if (at < 2) return false;
+  char mark = line[at - 1];
+  if (mark != 'E' && mark != 'e' && mark != 'D' && mark != 'd') return false;
+  size_t start = at - 1;
+  bool digits = false;
+  int points = 0;
+  while (start > 0 && (IsDigit(line[start - 1]) || line[start - 1] == '.')) {
+    --start;
+    if (line[start] == '.') {
+      ++points;
     } else {
-      state_ = kNone;
-    }
-    return sign;
-  }
-
- private:
-  enum State { kNone, kMantissa, kMark };
-
-  void TakeMantissa(char c, char before) {
-    if (state_ != kMantissa) {
-      state_ = IsNameChar(before) ? kNone : kMantissa;
-      digits_ = false;
-      point_ = false;
-      if (state_ == kNone) return;
-    }
-    if (c != '.') {
-      digits_ = true;
-    } else if (point_) {
-      state_ = kNone;
-    } else {
-      point_ = true;
+      digits = true;
     }
   }
-
-  State state_ = kNone;
-  bool digits_ = false;
-  bool point_ = false;
-};
+  return digits && points <= 1 && (start == 0 || !IsNameChar(line[start - 1]));
+}
 
 // The two-character comparisons in the order they are spaced out. A pair taken by an
 // earlier one is gone for the later ones, so in «=<=» the "<=" wins over the "=<".
 constexpr std::string_view kComparisons[] = {"<>", "><", ">=", "<=", "=>", "=<"};
 
-// Blanks around every comparison pair of a finished code segment, in place, with the
-// same outcome as replacing each pair everywhere, one pair after the other.
-void SpaceComparisons(std::string* spaced) {
-  // Every pair holds a "<" or a ">".
-  if (!Contains(*spaced, '<') && !Contains(*spaced, '>')) return;
-  const std::string segment = std::move(*spaced);
-  constexpr char kFirst = 1, kSecond = 2;
-  std::string taken(segment.size(), '\0');
+bool IsComparisonChar(char c) {
+  return c == '<' || c == '>' || c == '=';
+}
+
+constexpr char kFirst = 1, kSecond = 2;
+
+// Marks in `taken` the comparison pairs of the run of "<", ">" and "=" from `from` to
+// `to` of the segment, pair by pair in their order, each from left to right.
+void TakePairs(std::string_view segment, size_t from, size_t to, std::string& taken) {
   for (std::string_view pair : kComparisons) {
-    for (size_t i = 0; i + 1 < segment.size();) {
+    for (size_t i = from; i + 1 < to;) {
       if (!taken[i] && !taken[i + 1] && segment[i] == pair[0] && segment[i + 1] == pair[1]) {
         taken[i] = kFirst;
         taken[i + 1] = kSecond;
@@ -89,9 +68,31 @@ void SpaceComparisons(std::string* spaced) {
       }
     }
   }
-  std::string& out = *spaced;
-  out.clear();
-  out.reserve(segment.size());
+}
+
+// Blanks around every comparison pair of the finished code segment that ends `text`
+// from `start` on, with the same outcome as replacing each pair everywhere, one pair
+// after the other.
+void SpaceComparisons(std::string* text, size_t start) {
+  std::string_view view = std::string_view(*text).substr(start);
+  // Every pair holds a "<" or a ">".
+  if (!Contains(view, '<') && !Contains(view, '>')) return;
+  // A pair lies within a run of two or more of "<", ">" and "="; the single signs were
+  // spaced already, so most segments have no such run.
+  std::string taken;
+  for (size_t i = 0; i < view.size();) {
+    size_t end = i;
+    while (end < view.size() && IsComparisonChar(view[end])) ++end;
+    if (end - i >= 2) {
+      if (taken.empty()) taken.assign(view.size(), '\0');
+      TakePairs(view, i, end, taken);
+    }
+    i = end > i ? end : i + 1;
+  }
+  if (taken.empty()) return;
+  const std::string segment(view);
+  std::string& out = *text;
+  out.resize(start);
   for (size_t i = 0; i < segment.size(); ++i) {
     if (taken[i] == kFirst) {
       out += ' ';
@@ -104,91 +105,72 @@ void SpaceComparisons(std::string* spaced) {
   }
 }
 
-// The characters that AppendCode may put blanks around.
+// The characters AppendOperator may put blanks around.
 constexpr CharSet kSpacedChars("=<>-+\\/*^:;,");
 
-// The walk over one line: `segment` collects the code since the last string literal,
-// the literal being read is the part of the line from `literal_start`, `result` is
-// what is finished.
-struct Expansion {
-  std::string_view line;
-  std::string result;
-  std::string segment;
-  size_t literal_start = 0;
-  char last_solid = '\0';  // last character of the segment that is no blank or TAB
-  bool in_string = false;
+// The last character of the segment that is no blank or TAB; NUL when there is none.
+char LastSolid(std::string_view segment) {
+  for (size_t i = segment.size(); i > 0; --i)
+    if (!IsBlankOrTab(segment[i - 1])) return segment[i - 1];
+  return '\0';
+}
 
-  void OpenLiteral(size_t at) {
-    in_string = true;
-    literal_start = at;
-    SpaceComparisons(&segment);
-  }
-
-  void CloseLiteral(size_t at) {
-    result += segment;
-    result += line.substr(literal_start, at - literal_start);
-    segment.clear();
-    last_solid = '\0';
-    in_string = false;
-  }
-
-  void Append(std::string_view piece) {
-    segment += piece;
-    for (char c : piece)
-      if (!IsBlankOrTab(c)) last_solid = c;
-  }
-
-  // The single-character operators are spaced as they come: "=", "<" and ">" only when
-  // they are no part of a pair, "-" not after a comparison or assignment sign (X=-1).
-  // Spacing "+" and the others here already gives what spacing them at the end of the
-  // segment would, as they never touch a comparison pair.
-  void AppendCode(char c, char next, bool exponent_sign) {
-    // Most characters are no operator: they are taken as they are.
-    if (!kSpacedChars.Has(c)) {
-      segment += c;
-      if (!IsBlankOrTab(c)) last_solid = c;
+// The operator at `at` of the line, appended to `out`, whose code segment starts at
+// `segment`. The single-character operators are spaced as they come: "=", "<" and ">"
+// only when they are no part of a pair, "-" not after a comparison or assignment sign
+// (X=-1). Spacing "+" and the others here already gives what spacing them at the end
+// of the segment would, as they never touch a comparison pair. An operator never is
+// the line's last character, so a next one is there.
+void AppendOperator(std::string& out, size_t segment, std::string_view line, size_t at) {
+  const char c = line[at];
+  const char next = line[at + 1];
+  const char last = out.size() > segment ? out.back() : '\0';
+  bool spaced = false;
+  switch (c) {
+    case '=':
+      spaced = !IsOneOf(next, "<>") && !IsOneOf(last, "<>");
+      break;
+    case '>':
+      spaced = !IsOneOf(next, "<=") && !IsOneOf(last, "<=");
+      break;
+    case '<':
+      spaced = !IsOneOf(next, ">=") && !IsOneOf(last, ">=");
+      break;
+    case '-':
+      spaced = !IsExponentSign(line, at) &&
+               !IsOneOf(LastSolid(std::string_view(out).substr(segment)), "=<>");
+      break;
+    case '+':
+      spaced = !IsExponentSign(line, at);
+      break;
+    case ':':
+    case ';':
+    case ',':
+      out += c;
+      out += ' ';
       return;
-    }
-    char last = segment.empty() ? '\0' : segment.back();
-    const char around[] = {' ', c, ' '};
-    std::string_view spaced;
-    switch (c) {
-      case '=':
-        if (!IsOneOf(next, "<>") && !IsOneOf(last, "<>")) spaced = " = ";
-        break;
-      case '>':
-        if (!IsOneOf(next, "<=") && !IsOneOf(last, "<=")) spaced = " > ";
-        break;
-      case '<':
-        if (!IsOneOf(next, ">=") && !IsOneOf(last, ">=")) spaced = " < ";
-        break;
-      case '-':
-        if (!exponent_sign && !IsOneOf(last_solid, "=<>")) spaced = " - ";
-        break;
-      case '+':
-        if (!exponent_sign) spaced = " + ";
-        break;
-      case '\\':
-      case '/':
-      case '*':
-      case '^':
-        spaced = std::string_view(around, 3);
-        break;
-      case ':':
-      case ';':
-      case ',':
-        spaced = std::string_view(around + 1, 2);
-        break;
-      default:
-        break;
-    }
-    if (spaced.empty()) {
-      Append(std::string_view(&c, 1));
-    } else {
-      Append(spaced);
-    }
+    default:  // \ / * ^
+      spaced = true;
+      break;
   }
-};
+  if (spaced) out += ' ';
+  out += c;
+  if (spaced) out += ' ';
+}
+
+// The code of the line from `from` to `to`, its operators spaced, appended to `out`,
+// whose code segment starts at `segment`. Most characters are no operator: the runs
+// between operators are taken as they are.
+void AppendCode(std::string& out, size_t segment, std::string_view line, size_t from, size_t to) {
+  while (from < to) {
+    size_t run = from;
+    while (run < to && !kSpacedChars.Has(line[run])) ++run;
+    out.append(line.substr(from, run - from));
+    if (run == to) return;
+    AppendOperator(out, segment, line, run);
+    from = run + 1;
+  }
+}
 
 bool IsDataStatement(std::string_view line) {
   size_t start = 0;
@@ -205,31 +187,39 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
 }  // namespace
 
 std::string ExpandOperators(std::string_view line) {
-  if (StartsWith(line, "'") || IsDataStatement(line)) return std::string(line);
-  Expansion walk;
-  walk.line = line;
-  walk.result.reserve(line.size() + line.size() / 2);
-  ExponentWatch exponent;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    bool sign = exponent.Sees(c, i > 0 ? line[i - 1] : '\0');
-    bool last = i + 1 == line.size();
-    // The last character of the line is collected like a literal, so it is copied
-    // unchanged. A literal still open there keeps it: it is text, not code.
-    if (c == '"' || last) {
-      if (!walk.in_string) {
-        walk.OpenLiteral(i);
-      } else if (c == '"') {
-        walk.CloseLiteral(i);
-      }
-    }
-    if (walk.in_string) continue;
-    // The closing quote of a literal comes here: it begins the next code segment.
-    walk.AppendCode(c, last ? '\0' : line[i + 1], sign);
+  std::string out;
+  ExpandOperators(line, &out);
+  return out;
+}
+
+void ExpandOperators(std::string_view line, std::string* expanded) {
+  std::string& out = *expanded;
+  if (StartsWith(line, "'") || IsDataStatement(line)) {
+    out.assign(line);
+    return;
   }
-  walk.result += walk.segment;
-  if (walk.in_string) walk.result += line.substr(walk.literal_start);
-  return std::move(walk.result);
+  out.clear();
+  out.reserve(line.size() + line.size() / 2);
+  size_t from = 0;    // where the code segment starts in the line
+  size_t search = 0;  // where the literal that ends it may start
+  while (from < line.size()) {
+    const size_t segment = out.size();
+    // The last character of the line is collected like a literal, so it is copied
+    // unchanged.
+    const size_t open = std::min(line.find('"', search), line.size() - 1);
+    AppendCode(out, segment, line, from, open);
+    SpaceComparisons(&out, segment);
+    const size_t close = open + 1 < line.size() ? line.find('"', open + 1) : std::string_view::npos;
+    // A literal still open at the end of the line keeps the rest: it is text, not code.
+    if (close == std::string_view::npos) {
+      out.append(line.substr(open));
+      break;
+    }
+    out.append(line.substr(open, close - open));
+    // The closing quote begins the next code segment.
+    from = close;
+    search = close + 1;
+  }
 }
 
 LongLineCursor::LongLineCursor(std::string_view text) : text_(TrimBlanks(text)) {

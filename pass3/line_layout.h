@@ -16,6 +16,9 @@ namespace quillo {
 // colons, semicolons and commas, outside string literals. Remark lines and DATA
 // statements come back unchanged, and so does the last character of the line.
 std::string ExpandOperators(std::string_view line);
+// The same, written into `out` (whose room is used again); `line` must not be a part of
+// it.
+void ExpandOperators(std::string_view line, std::string* out);
 
 // Cuts a text into pieces of at most a given width, breaking at a blank outside string
 // literals and parentheses. A piece comes back filled with blanks to the width, or to

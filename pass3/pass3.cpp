@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* kPassLabel = "3rd";
 constexpr std::string_view kAllLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-// The blanks behind the code of a line while its words are worked on.
-constexpr size_t kOutLinePadding = 15;
 // Longer lines are continued, in pieces of these widths.
 constexpr size_t kLongestLine = 78;
 constexpr int kFirstPieceWidth = 75;
@@ -35,6 +33,10 @@ struct Pass3 {
   LineWriter& out;
   std::string UntypedLetters;
   RoutineNames routines;
+  // The line as it is worked on, kept from line to line so that a line needs no new
+  // memory: with its words cased, and as it is written.
+  std::string cased;
+  std::string written;
 };
 
 std::string StatusComment(const Run& run) {
@@ -53,13 +55,26 @@ void Write(Pass3& pass, std::string_view text) {
 // The code followed by its trailing remark: at the remark's column when the code
 // leaves room for it, else one blank after the code (a remark written against the
 // code would be moved again by the next run).
+void AppendRemark(std::string* code, const Remark& remark) {
+  if (remark.text.empty()) return;
+  long long gap = static_cast<long long>(remark.column) - static_cast<long long>(code->size());
+  if (!code->empty() && gap < 1) gap = 1;
+  if (gap > 0) code->append(static_cast<size_t>(gap), ' ');
+  *code += remark.text;
+}
+
 std::string WithRemark(std::string code, const Remark& remark) {
-  if (remark.text.empty()) return code;
-  long long gap = static_cast<long long>(remark.column) - static_cast<long long>(code.size());
-  if (!code.empty() && gap < 1) gap = 1;
-  if (gap > 0) code.append(static_cast<size_t>(gap), ' ');
-  code += remark.text;
+  AppendRemark(&code, remark);
   return code;
+}
+
+// The code holds OPEN and a blank, in any case, or ends in OPEN. Blanks are fewer than
+// letters: each is tried as the end of the word.
+bool HoldsOpen(std::string_view code) {
+  for (size_t blank = code.find(' '); blank != std::string_view::npos;
+       blank = code.find(' ', blank + 1))
+    if (blank >= 4 && EqualsFolded(code.substr(blank - 4, 4), "OPEN")) return true;
+  return code.size() >= 4 && EqualsFolded(code.substr(code.size() - 4), "OPEN");
 }
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
@@ -131,7 +146,8 @@ bool IsContinued(const Settings& settings, std::string_view code) {
   return !StartsWith(trimmed, "'") && !EqualsFolded(Left(trimmed, 4), "DATA");
 }
 
-void WriteOutLine(Pass3& pass, const std::string& out_line, const Remark& remark) {
+// `out_line` is no part of the pass's written line.
+void WriteOutLine(Pass3& pass, std::string_view out_line, const Remark& remark) {
   std::string_view code = TrimRight(out_line);
   if (TrimmedView(code).empty() && remark.text.empty()) return;
   const Settings& settings = pass.run.settings;
@@ -139,9 +155,15 @@ void WriteOutLine(Pass3& pass, const std::string& out_line, const Remark& remark
     WriteContinued(pass, code, remark);
     return;
   }
-  std::string text = settings.ExpandMode != 0 ? ExpandOperators(code) : std::string(code);
+  std::string& text = pass.written;
+  if (settings.ExpandMode != 0) {
+    ExpandOperators(code, &text);
+  } else {
+    text.assign(code);
+  }
   text.resize(TrimRight(text).size());
-  Write(pass, WithRemark(std::move(text), remark));
+  AppendRemark(&text, remark);
+  Write(pass, text);
 }
 
 // A DEF-type statement claims its letters and is written as it stands. False for
@@ -175,10 +197,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
     remark.column = static_cast<int>(rem);
     code = code.substr(0, rem);
   }
-  std::string out_line;
-  out_line.reserve(code.size() + kOutLinePadding);
-  out_line.append(code).append(kOutLinePadding, ' ');
-  if (FindFolded(out_line, "OPEN ") != std::string::npos) run.status.OpenFilesFound += 1;
+  if (HoldsOpen(code)) run.status.OpenFilesFound += 1;
   if (!remark.text.empty()) run.status.RemarksProcessed += 1;
   // The end marker survives the removal of remarks: without it the next run would
   // pass the rest of the file through.
@@ -188,9 +207,11 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   // A label line keeps the case pass 2 gave it.
   if (cases_words && !IsLabelDefinition(trimmed)) {
     WordLoopLists lists{pass.routines, pass.UntypedLetters};
-    out_line = WordLoop(run, lists, out_line, ScanStatement(code));
+    WordLoop(run, lists, code, ScanStatement(code), &pass.cased);
+    WriteOutLine(pass, pass.cased, remark);
+    return;
   }
-  WriteOutLine(pass, out_line, remark);
+  WriteOutLine(pass, code, remark);
 }
 
 void FormatLine(Pass3& pass, std::string& line) {
@@ -225,7 +246,7 @@ void FormatLine(Pass3& pass, std::string& line) {
 PassResult RunPass3(Run& run, LineReader& work, LineWriter& out) {
   BeginPass(run, kPassLabel, StatusComment(run).c_str(), static_cast<long long>(work.Size()));
   run.SubFnNames.SetText(" " + UpperCase(run.SubFnNames.Text()));
-  Pass3 pass{run, out, std::string(kAllLetters), RoutineNames(run.SubFnNames.Text())};
+  Pass3 pass{run, out, std::string(kAllLetters), RoutineNames(run.SubFnNames.Text()), {}, {}};
   std::string line;
   while (work.ReadLine(&line)) {
     if (run.EscPressed()) return PassResult::Escaped();

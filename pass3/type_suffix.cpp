@@ -30,36 +30,48 @@ bool IsWord(std::string_view word, std::string_view upper) {
   return EqualsFolded(word, upper);
 }
 
-std::string FirstWordOf(std::string_view line, size_t* end) {
+std::string_view FirstWordOf(std::string_view line, size_t* end) {
   size_t start = SkipBlanksFrom(line, 0);
   size_t stop = start;
   while (stop < line.size() && !IsWordEnd(line[stop])) ++stop;
   *end = stop;
-  return UpperCase(line.substr(start, stop - start));
+  return line.substr(start, stop - start);
 }
 
 }  // namespace
 
 std::string TypeSuffix(const SuffixRules& rules, std::string_view name) {
+  return TypeSuffix(rules, name, UpperCase(name));
+}
+
+std::string TypeSuffix(const SuffixRules& rules, std::string_view name, std::string_view upper) {
   if (rules.settings.SuffixEnabled == 0 || name.empty()) return {};
   if (kTypeMarks.Has(name.front()) || kTypeMarks.Has(name.back())) return {};
   if (LeadingValue(name) != 0) return {};
-  std::string upper = UpperCase(name);
   if (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)) return {};
   // A period makes a record field of it, or a name BASIC reads as one.
   if (Contains(name, '.')) return {};
   size_t first_letter = upper.find_first_not_of('%');
-  if (first_letter == std::string::npos || !Contains(rules.untyped_letters, upper[first_letter]))
+  if (first_letter == std::string_view::npos ||
+      !Contains(rules.untyped_letters, upper[first_letter]))
     return {};
   return rules.settings.UntypedSuffix;
 }
 
 LinePlaces::LinePlaces(std::string_view line) : line_(line) {
   size_t first_end = 0;
-  first_word_ = FirstWordOf(line, &first_end);
-  if (first_word_ == "LINE") FindBoxOption(first_end);
-  // Only a "(" is ever looked up.
-  if (!Contains(line, '(')) return;
+  std::string_view first_word = FirstWordOf(line, &first_end);
+  if (IsWord(first_word, "LINE")) FindBoxOption(first_end);
+  if (IsWord(first_word, "CONST")) statement_ = Statement::kConst;
+  if (IsWord(first_word, "TYPE")) statement_ = Statement::kType;
+  // After AS in OPEN, NAME and FIELD stands a variable, not a type.
+  if (IsWord(first_word, "OPEN") || IsWord(first_word, "NAME") || IsWord(first_word, "FIELD"))
+    statement_ = Statement::kVariableAfterAs;
+}
+
+void LinePlaces::FindClosings() {
+  closings_found_ = true;
+  std::string_view line = line_;
   closing_.assign(line.size(), line.npos);
   std::vector<size_t> open;
   bool in_literal = false;
@@ -82,7 +94,7 @@ LinePlaces::LinePlaces(std::string_view line) : line_(line) {
 // «LINE (0, 0)-(9, 9), 4, BF».
 void LinePlaces::FindBoxOption(size_t after_line) {
   size_t second_end = 0;
-  if (FirstWordOf(line_.substr(after_line), &second_end) == "INPUT") return;
+  if (IsWord(FirstWordOf(line_.substr(after_line), &second_end), "INPUT")) return;
   size_t commas[2] = {line_.npos, line_.size()};
   int count = 0;
   int depth = 0;
@@ -105,21 +117,22 @@ void LinePlaces::FindBoxOption(size_t after_line) {
   box_end_ = end;
 }
 
-bool LinePlaces::DeclaredAs(size_t end) const {
+bool LinePlaces::DeclaredAs(size_t end) {
   size_t at = SkipBlanksFrom(line_, end);
-  if (at < line_.size() && line_[at] == '(' && closing_[at] != line_.npos)
-    at = SkipBlanksFrom(line_, closing_[at] + 1);
+  if (at < line_.size() && line_[at] == '(') {
+    if (!closings_found_) FindClosings();
+    if (closing_[at] != line_.npos) at = SkipBlanksFrom(line_, closing_[at] + 1);
+  }
   return AsAt(line_, at);
 }
 
-bool LinePlaces::Typed(size_t start, size_t size, std::string_view previous) const {
+bool LinePlaces::Typed(size_t start, size_t size, std::string_view previous) {
   // A constant takes its type from its value, and the names of its expression are
   // constants too.
-  if (first_word_ == "CONST") return true;
+  if (statement_ == Statement::kConst) return true;
   if (box_start_ != line_.npos && start >= box_start_ && start + size <= box_end_) return true;
-  // After AS in OPEN, NAME and FIELD stands a variable, not a type.
-  if (first_word_ == "OPEN" || first_word_ == "NAME" || first_word_ == "FIELD") return false;
-  if (first_word_ == "TYPE" && IsWord(previous, "TYPE")) return true;
+  if (statement_ == Statement::kVariableAfterAs) return false;
+  if (statement_ == Statement::kType && IsWord(previous, "TYPE")) return true;
   return IsWord(previous, "AS") || DeclaredAs(start + size);
 }
 

@@ -30,6 +30,8 @@ struct SuffixRules {
 // The suffix due to a name of the line's name list, its parentheses and a leading "#"
 // removed; empty when none is due.
 std::string TypeSuffix(const SuffixRules& rules, std::string_view name);
+// The same for a name whose upper-case form the caller has at hand.
+std::string TypeSuffix(const SuffixRules& rules, std::string_view name, std::string_view upper);
 
 // The places of one statement line where the line itself gives a word its type.
 class LinePlaces {
@@ -40,17 +42,22 @@ class LinePlaces {
   // before it, takes its type from the line: it is the type name after AS, a name
   // declared AS a type, the name of a TYPE block, a name of a CONST statement or the
   // box option of LINE.
-  bool Typed(size_t start, size_t size, std::string_view previous) const;
+  bool Typed(size_t start, size_t size, std::string_view previous);
 
  private:
-  bool DeclaredAs(size_t end) const;
+  // The first words of the line that decide for the words after them.
+  enum class Statement { kOther, kConst, kType, kVariableAfterAs };
+
+  bool DeclaredAs(size_t end);
   void FindBoxOption(size_t after_line);
+  void FindClosings();
 
   std::string_view line_;
-  std::string first_word_;
-  // For every "(" outside string literals, the index of its ")"; npos elsewhere. Empty
-  // when the line holds no "(".
+  Statement statement_ = Statement::kOther;
+  // For every "(" outside string literals, the index of its ")"; npos elsewhere. Made
+  // when a ")" is first looked up: most lines never need it.
   std::vector<size_t> closing_;
+  bool closings_found_ = false;
   size_t box_start_ = std::string_view::npos;
   size_t box_end_ = 0;
 };

@@ -19,6 +19,7 @@ namespace {
 
 constexpr CharSet kWordDelimiters(" +-*\\():;,<>=^/");
 constexpr CharSet kTypeChars("$%&!#@");
+constexpr CharSet kBlank(" ");
 
 // The name without the type characters at its end.
 std::string_view WithoutTypeChars(std::string_view name) {
@@ -37,8 +38,8 @@ std::string_view SkipBlanksAndTabs(std::string_view s) {
 // for the words Cost and F.
 struct LineVariable {
   std::string word;
-  std::string entry;
-  size_t order = 0;  // its place in the list
+  std::string_view entry;  // a part of the name list, which outlives the loop
+  size_t order = 0;        // its place in the list
 };
 
 // The variables of a line's name list, sorted by word, each entry once and the entries
@@ -46,18 +47,33 @@ struct LineVariable {
 // than a map, and stays cheap to search on a line of thousands.
 class LineVariables {
  public:
-  explicit LineVariables(std::string_view scan_text) {
+  // The word an entry stands for: its parentheses and a leading "#" gone.
+  static std::string WordOf(std::string_view entry) {
+    std::string word;
+    word.reserve(entry.size());
+    for (char c : entry)
+      if (c != '(' && c != ')') word += c;
+    if (StartsWith(word, "#")) word.erase(0, 1);
+    return word;
+  }
+
+  // `room` holds the list; it is emptied first.
+  LineVariables(std::string_view scan_text, std::vector<LineVariable>& room) : list_(room) {
+    list_.clear();
     TokenCursor entries(scan_text);
     // The entries stand between single blanks.
     list_.reserve(static_cast<size_t>(CountOf(scan_text, ' ')) + 1);
     while (!entries.Empty()) {
-      std::string_view entry = entries.Next(" ");
+      std::string_view entry = entries.Next(kBlank);
       if (entry.empty() || EndsWith(TrimRight(entry), ":")) continue;
-      std::string word = RemoveChars(entry, "()");
-      if (StartsWith(word, "#")) word.erase(0, 1);
-      list_.push_back({std::move(word), std::string(entry), list_.size()});
+      list_.push_back({WordOf(entry), entry, list_.size()});
     }
     if (list_.size() < 2) return;
+    if (list_.size() <= kFewEntries) {
+      KeepFirstOfEachEntry();
+      SortByWordInListOrder();
+      return;
+    }
     auto by_entry = [](const LineVariable& a, const LineVariable& b) {
       return std::tie(a.word, a.entry, a.order) < std::tie(b.word, b.entry, b.order);
     };
@@ -75,6 +91,14 @@ class LineVariables {
 
   // The entries that stand for `word`; empty when none does.
   std::span<const LineVariable> Of(std::string_view word) const {
+    // Few entries are looked through, comparing lengths first.
+    if (list_.size() <= kFewEntries) {
+      auto first = std::find_if(list_.begin(), list_.end(),
+                                [word](const LineVariable& v) { return v.word == word; });
+      auto last = first;
+      while (last != list_.end() && last->word == word) ++last;
+      return {first, last};
+    }
     auto first = std::lower_bound(
         list_.begin(), list_.end(), word,
         [](const LineVariable& v, std::string_view w) { return std::string_view(v.word) < w; });
@@ -84,8 +108,38 @@ class LineVariables {
   }
 
  private:
-  std::vector<LineVariable> list_;
+  // Few entries are compared with each other more cheaply than sorted twice.
+  static constexpr size_t kFewEntries = 16;
+
+  void KeepFirstOfEachEntry() {
+    size_t kept = 0;
+    for (size_t i = 0; i < list_.size(); ++i) {
+      bool seen = false;
+      for (size_t k = 0; k < kept && !seen; ++k) seen = list_[k].entry == list_[i].entry;
+      if (seen) continue;
+      if (kept != i) list_[kept] = std::move(list_[i]);
+      ++kept;
+    }
+    list_.erase(list_.begin() + static_cast<long>(kept), list_.end());
+  }
+
+  // The entries are in list order: an insertion sort by word keeps that order among
+  // the entries of one word.
+  void SortByWordInListOrder() {
+    for (size_t i = 1; i < list_.size(); ++i)
+      for (size_t k = i; k > 0 && list_[k].word < list_[k - 1].word; --k)
+        std::swap(list_[k], list_[k - 1]);
+  }
+
+  std::vector<LineVariable>& list_;
 };
+
+// The room of the variable lists, kept from line to line so that a line needs no new
+// memory for its list.
+std::vector<LineVariable>& VariableRoom() {
+  static std::vector<LineVariable> room;
+  return room;
+}
 
 class Loop {
  public:
@@ -93,19 +147,19 @@ class Loop {
       : run_(run),
         lists_(lists),
         line_(line),
-        variables_(scan_text),
+        variables_(scan_text, VariableRoom()),
         rules_{run.settings, lists.untyped_letters, run.StringVarList, run.DeclaredNames} {
     if (run.settings.SuffixEnabled != 0) places_.emplace(line);
   }
 
-  std::string Result();
+  void Result(std::string* result);
 
  private:
   static bool FollowedByLabel(std::string_view rest);
-  std::optional<std::string> NewWord(std::string_view word, size_t start,
-                                     std::string_view previous);
-  std::string Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
-                       std::string_view previous);
+  // Puts the word as it is to be written in new_word_; false for a word that stays.
+  bool NewWord(std::string_view word, size_t start, std::string_view previous);
+  void Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
+                std::string_view previous);
 
   Run& run_;
   const WordLoopLists& lists_;
@@ -113,16 +167,18 @@ class Loop {
   LineVariables variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
-  std::string upper_;  // the word being cased, folded; its room serves every word
+  std::string upper_;     // the word being cased, folded; its room serves every word
+  std::string new_word_;  // the word as it is written, likewise
 };
 
-std::string Loop::Result() {
+void Loop::Result(std::string* out) {
   TokenCursor words(line_);
   const char* base = words.Rest().data();
   // Where the text ends once trailing blanks and TABs are gone, found once for all
   // the rests of the line.
   const size_t text_end = TrimRight(words.Rest()).size();
-  std::string result;
+  std::string& result = *out;
+  result.clear();
   // Cased words keep their length; a type suffix adds a character or two.
   result.reserve(line_.size() + 16);
   size_t copied = 0;
@@ -136,19 +192,17 @@ std::string Loop::Result() {
     size_t rest_start = static_cast<size_t>(words.Rest().data() - base);
     std::string_view rest = words.Rest().substr(0, text_end - std::min(rest_start, text_end));
     if (FollowedByLabel(rest)) continue;
-    std::optional<std::string> new_word = NewWord(word, start, before);
     // A word that runs into the quote the splitter adds to an open literal is never
     // one to case; the test keeps the copy within the line.
-    if (!new_word || start + word.size() > line_.size()) continue;
+    if (!NewWord(word, start, before) || start + word.size() > line_.size()) continue;
     result.append(line_.substr(copied, start - copied));
-    result += *new_word;
+    result += new_word_;
     copied = start + word.size();
     // The items of a DATA statement are data, never words to case: «data 1, abc»
     // keeps its abc.
     if (EqualsFolded(word, "DATA")) break;
   }
   result.append(line_.substr(copied));
-  return result;
 }
 
 // All that follows the word is a label and its colon («PRINT Total:» for PRINT). A
@@ -157,35 +211,42 @@ bool Loop::FollowedByLabel(std::string_view rest) {
   return IsLabelDefinition(SkipBlanksAndTabs(rest));
 }
 
-std::optional<std::string> Loop::NewWord(std::string_view word, size_t start,
-                                         std::string_view previous) {
+bool Loop::NewWord(std::string_view word, size_t start, std::string_view previous) {
   // A word with a quote in it holds a string literal, whatever list names it: a
   // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
-  if (Contains(word, '"')) return std::nullopt;
+  if (Contains(word, '"')) return false;
   const Settings& settings = run_.settings;
   upper_.resize(word.size());
   for (size_t k = 0; k < word.size(); ++k) upper_[k] = UpperChar(word[k]);
-  if (lists_.routines.HoldsUpper(upper_) || run_.LabelNames.Holds(upper_))
-    return ChangeCase(word, settings.LabelCase);
+  if (lists_.routines.HoldsUpper(upper_) || run_.LabelNames.Holds(upper_)) {
+    ChangeCase(word, settings.LabelCase, &new_word_);
+    return true;
+  }
   if (Keywords().HoldsStripped(word)) {
     run_.status.KeywordsFound += 1;
-    return ChangeCase(word, settings.KeywordCase);
+    ChangeCase(word, settings.KeywordCase, &new_word_);
+    return true;
   }
   std::span<const LineVariable> entries = variables_.Of(word);
-  if (entries.empty()) return std::nullopt;
-  return Variable(word, entries, start, previous);
+  if (entries.empty()) return false;
+  Variable(word, entries, start, previous);
+  return true;
 }
 
-std::string Loop::Variable(std::string_view word, std::span<const LineVariable> entries,
-                           size_t start, std::string_view previous) {
-  std::string new_word = ChangeCase(word, run_.settings.VariableCase);
+void Loop::Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
+                    std::string_view previous) {
+  std::string& new_word = new_word_;
+  ChangeCase(word, run_.settings.VariableCase, &new_word);
   bool typed_here = places_ && places_->Typed(start, word.size(), previous);
-  if (!typed_here) new_word += TypeSuffix(rules_, word);
+  if (!typed_here) new_word += TypeSuffix(rules_, word, upper_);
   for (const LineVariable& variable : entries) {
-    if (!run_.VariableList.AddIfNew(ReplaceAll(variable.entry, word, new_word))) continue;
+    // Most entries are the word itself.
+    bool added = variable.entry == word
+                     ? run_.VariableList.AddIfNew(new_word)
+                     : run_.VariableList.AddIfNew(ReplaceAll(variable.entry, word, new_word));
+    if (!added) continue;
     run_.status.VariablesFound += 1;
   }
-  return new_word;
 }
 
 }  // namespace
@@ -210,7 +271,14 @@ bool RoutineNames::HoldsUpper(std::string_view upper) const {
 
 std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
                      std::string_view scan_text) {
-  return Loop(run, lists, line, scan_text).Result();
+  std::string result;
+  WordLoop(run, lists, line, scan_text, &result);
+  return result;
+}
+
+void WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
+              std::string_view scan_text, std::string* result) {
+  Loop(run, lists, line, scan_text).Result(result);
 }
 
 }  // namespace quillo

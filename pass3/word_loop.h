@@ -41,5 +41,9 @@ struct WordLoopLists {
 // keywords and variables in the status values.
 std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
                      std::string_view scan_text);
+// The same, written into `result` (whose room is used again); `line` must not be a
+// part of it.
+void WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
+              std::string_view scan_text, std::string* result);
 
 }  // namespace quillo
