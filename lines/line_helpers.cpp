@@ -101,6 +101,8 @@ struct RemarkMemory {
 // Index of the apostrophe that opens the remark: the first one outside string literals
 // and outside parentheses. npos when the line has no remark.
 size_t RemarkStartIndex(std::string_view line) {
+  // Most lines hold no apostrophe at all, and the walk can stop at nothing else.
+  if (!Contains(line, '\'')) return std::string_view::npos;
   bool in_literal = false;
   int depth = 0;
   for (size_t i = 0; i < line.size(); ++i) {
