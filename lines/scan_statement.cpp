@@ -74,6 +74,9 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
   return EqualsFolded(tail, "THEN") || EqualsFolded(tail, "ELSE") || EqualsFolded(tail, "ELSEIF");
 }
 
+// Characters that end a run of word characters.
+constexpr CharSet kRunEnds("-=+\\/><*^(),;: \"'");
+
 // Literals vanish with their quotes, operators become blanks ("(" becomes "() "), the
 // remark is cut, and blank runs shrink to one blank, with none in front. `words` is
 // emptied first; its room serves every line.
@@ -86,15 +89,15 @@ void SplitWords(std::string_view t, Words& words) {
   words.list.reserve(t.size() / 2 + 2);
   bool in_string = false;
   bool open = false;
-  // A character of t that ends before `end` joins the open word.
-  auto put = [&](char c, size_t end) {
+  // Characters of t that end before `end` join the open word.
+  auto put = [&](std::string_view piece, size_t end) {
     if (!open) {
       if (!words.list.empty()) words.text += ' ';
       words.list.push_back({words.text.size(), 0, 0, 0});
       open = true;
     }
-    words.text += c;
-    words.list.back().size += 1;
+    words.text.append(piece);
+    words.list.back().size += piece.size();
     words.list.back().next = end;
     words.trailing_blank = false;
   };
@@ -113,16 +116,22 @@ void SplitWords(std::string_view t, Words& words) {
     } else if (c == ' ') {
       blank();
     } else if (kOperators.Has(c)) {
-      if (c == '(') {
-        put('(', i + 1);
-        put(')', i + 1);
-      }
+      if (c == '(') put("()", i + 1);
       blank();
     } else {
-      if (open && i > 0 && IsDigit(t[i - 1]) && IsAsciiLetter(c) &&
-          KeywordAgainstNumber(t, i, words.At(words.list.size() - 1)))
-        blank();
-      put(c, i + 1);
+      // A run of word characters is put in pieces, parted only where a number runs
+      // into THEN or ELSE.
+      size_t end = i + 1;
+      while (end < t.size() && !kRunEnds.Has(t[end])) ++end;
+      size_t from = i;
+      for (size_t k = i + 1; k < end; ++k) {
+        if (!IsDigit(t[k - 1]) || !IsAsciiLetter(t[k])) continue;
+        put(t.substr(from, k - from), k);
+        from = k;
+        if (KeywordAgainstNumber(t, k, words.At(words.list.size() - 1))) blank();
+      }
+      put(t.substr(from, end - from), end);
+      i = end - 1;
     }
   }
 }
