@@ -1,5 +1,6 @@
 #include "lines/line_helpers.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -8,12 +9,6 @@
 namespace quillo {
 
 namespace {
-
-// The quote that closes an unterminated literal is appended, as the splitter and the
-// masks do.
-void BalanceQuotes(std::string& text) {
-  if (CountOf(text, '"') % 2 != 0) text += '"';
-}
 
 // Masks every parenthesised group of `t`, outermost groups whole. A ")" that no "("
 // opens is masked alone, and a group that is never closed runs to the end of the text,
@@ -48,16 +43,13 @@ void MaskGroups(std::string& t) {
 }
 
 // String literals (quote to quote, both included) become mask characters; the text
-// has an even number of quotes.
+// has an even number of quotes. memchr jumps from quote to quote.
 void MaskLiterals(std::string& t) {
-  bool in_literal = false;
-  for (char& c : t) {
-    if (c == '"') {
-      in_literal = !in_literal;
-      c = kMask;
-    } else if (in_literal) {
-      c = kMask;
-    }
+  for (size_t open = t.find('"'); open != std::string::npos;) {
+    size_t close = t.find('"', open + 1);
+    size_t end = close == std::string::npos ? t.size() : close + 1;
+    std::fill(t.begin() + static_cast<long>(open), t.begin() + static_cast<long>(end), kMask);
+    open = close == std::string::npos ? close : t.find('"', end);
   }
 }
 
@@ -69,8 +61,10 @@ struct MaskMemory {
 // The mask of the line, made in `t`, whose room is used again.
 void MaskLine(std::string_view line, bool cut_remark, std::string& t) {
   t.assign(line);
-  BalanceQuotes(t);
-  MaskLiterals(t);
+  // The quote that closes an unterminated literal is appended, as the splitter does.
+  const int quotes = CountOf(t, '"');
+  if (quotes % 2 != 0) t += '"';
+  if (quotes > 0) MaskLiterals(t);
   if (cut_remark) {
     size_t apostrophe = t.find('\'');
     if (apostrophe != std::string::npos) t.resize(apostrophe);
@@ -88,7 +82,8 @@ void MaskLine(std::string_view line, bool cut_remark, std::string& t) {
       t.insert(t.rfind(')'), missing, '(');
     }
   }
-  MaskGroups(t);
+  // A text without parentheses has no group.
+  if (opens > 0 || closes > 0) MaskGroups(t);
 }
 
 struct RemarkMemory {
