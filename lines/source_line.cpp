@@ -60,10 +60,12 @@ size_t FirstWordAt(std::string_view line, size_t i, bool line_start) {
 // none, and most lines are such.
 bool MayHoldRemark(std::string_view line) {
   if (Contains(line, '\'')) return true;
-  // Setting bit 5 folds the letters R, E and M and nothing else onto r, e and m.
-  for (size_t i = 2; i < line.size(); ++i)
-    if ((line[i] | 0x20) == 'm' && (line[i - 1] | 0x20) == 'e' && (line[i - 2] | 0x20) == 'r')
-      return true;
+  // M is the rarest of the three letters: memchr jumps from one M to the next, and the
+  // two characters before it are looked at. Setting bit 5 folds E and R, and nothing
+  // else, onto e and r.
+  for (char m : {'M', 'm'})
+    for (size_t i = line.find(m, 2); i != std::string_view::npos; i = line.find(m, i + 1))
+      if ((line[i - 1] | 0x20) == 'e' && (line[i - 2] | 0x20) == 'r') return true;
   return false;
 }
 
