@@ -61,6 +61,9 @@ struct Spotted {
 
 Spotted SpotSpellings(std::string_view s) {
   Spotted spotted;
+  // Every spelling ends in "#" or in an M and a blank: a segment without either holds
+  // none, and is not walked.
+  if (!Contains(s, '#') && !Contains(s, "M ") && !Contains(s, "m ")) return spotted;
   for (size_t i = 0; i < s.size(); ++i) {
     switch (s[i]) {
       case 'R':
@@ -156,19 +159,24 @@ std::string GiveBlank(std::string_view s, char end, const Statement& statement) 
 // is appended to `out`; what `out` held before is not looked at.
 void CompressInto(std::string_view s, std::string& out) {
   constexpr CharSet kOperators("=:;,+-\\/*^<>");
+  // The result is never longer than `s`: it is written in place, and cut to its length.
   const size_t start = out.size();
+  out.resize(start + s.size());
+  char* const first = out.data() + start;
+  char* d = first;
   for (size_t i = 0; i < s.size();) {
-    // The text up to the next blank is taken as it is, in one piece.
-    size_t blank = std::min(s.find(' ', i), s.size());
-    out.append(s.substr(i, blank - i));
-    if (blank == s.size()) break;
-    size_t next = blank;
+    if (s[i] != ' ') {
+      *d++ = s[i++];
+      continue;
+    }
+    size_t next = i;
     while (next < s.size() && s[next] == ' ') ++next;
-    bool after_operator = out.size() > start && (kOperators.Has(out.back()) || out.back() == '(');
+    bool after_operator = d > first && (kOperators.Has(d[-1]) || d[-1] == '(');
     bool before_operator = next < s.size() && (kOperators.Has(s[next]) || s[next] == ')');
-    if (!after_operator && !before_operator) out += ' ';
+    if (!after_operator && !before_operator) *d++ = ' ';
     i = next;
   }
+  out.resize(static_cast<size_t>(d - out.data()));
 }
 
 std::string Compress(std::string_view s) {
