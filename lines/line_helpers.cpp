@@ -181,12 +181,23 @@ std::string_view TokenCursor::Next(const CharSet& delimiter) {
     pos_ = view.size();
     return view.substr(start);
   }
-  bool in_literal = false;
   size_t i = start;
-  for (; i < view.size(); ++i) {
+  while (i < view.size()) {
     char c = view[i];
-    if (c == '"') in_literal = !in_literal;
-    if (!in_literal && delimiter.Has(c)) break;
+    if (c == '"') {
+      // A literal is passed over in one jump to its closing quote, which a delimiter
+      // "\"" ends the token at.
+      size_t close = view.find('"', i + 1);
+      if (close == std::string_view::npos) {
+        i = view.size();
+        break;
+      }
+      i = close;
+      if (delimiter.Has('"')) break;
+    } else if (delimiter.Has(c)) {
+      break;
+    }
+    ++i;
   }
   pos_ = i;
   return view.substr(start, i - start);
