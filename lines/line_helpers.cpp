@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 
 #include "lines/text.h"
 
@@ -115,21 +114,6 @@ size_t RemarkStartIndex(std::string_view line) {
     }
   }
   return std::string_view::npos;
-}
-
-// The value of a sign and up to 15 digits, which a double holds exactly: what strtod
-// gives for them, without its cost. Nothing for any other number.
-std::optional<double> SmallWholeNumber(std::string_view number) {
-  bool negative = !number.empty() && number[0] == '-';
-  if (!number.empty() && (number[0] == '-' || number[0] == '+')) number.remove_prefix(1);
-  if (number.empty() || number.size() > 15) return std::nullopt;
-  long long value = 0;
-  for (char c : number) {
-    if (!IsDigit(c)) return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  double whole = static_cast<double>(value);
-  return negative ? -whole : whole;
 }
 
 }  // namespace
@@ -318,9 +302,17 @@ double LeadingValue(std::string_view s) {
   // The number is read in place; only a number that is not a small whole one is
   // copied, as strtod reads it, into a buffer.
   const size_t first = i;
+  const bool negative = i < s.size() && s[i] == '-';
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   bool digits = false;
-  while (i < s.size() && IsDigit(s[i])) ++i, digits = true;
+  // The whole part is summed on the way: up to 15 digits a double holds it exactly, and
+  // it is what strtod gives for them.
+  const size_t whole_start = i;
+  long long whole = 0;
+  while (i < s.size() && IsDigit(s[i])) {
+    if (i - whole_start < 15) whole = whole * 10 + (s[i] - '0');
+    ++i, digits = true;
+  }
   const size_t whole_end = i;
   if (i < s.size() && s[i] == '.') {
     ++i;
@@ -339,9 +331,10 @@ double LeadingValue(std::string_view s) {
       exponent_end = j;
     }
   }
-  if (whole_end == mantissa_end && exponent_start == exponent_end) {
-    if (std::optional<double> whole = SmallWholeNumber(s.substr(first, whole_end - first)))
-      return *whole;
+  if (whole_end == mantissa_end && exponent_start == exponent_end &&
+      whole_end - whole_start <= 15) {
+    double value = static_cast<double>(whole);
+    return negative ? -value : value;
   }
   std::string number(s.substr(first, mantissa_end - first));
   if (exponent_end > exponent_start) {
