@@ -230,7 +230,8 @@ void EmitStatements(Pass2& p, const std::string& code) {
 
 void FormatCode(Pass2& p, const std::string& line) {
   p.remark = Remark();
-  std::string code = TrimBlanks(SpaceOperators(SplitRemark(line, &p.remark)));
+  std::string code = SpaceOperators(SplitRemark(line, &p.remark));
+  TrimBlanksInPlace(&code);
   if (code.empty()) {
     EmptyCode(p);
     return;
