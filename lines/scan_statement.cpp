@@ -297,12 +297,42 @@ std::string DropLoneParens(std::string_view r) {
   return out;
 }
 
-// Each step is taken only where the text holds what it changes.
+// What the clean-up steps change, as a text holds it.
+struct Untidy {
+  bool double_blank = false;
+  bool double_colon = false;
+  bool blank_underscore = false;
+  bool lone_paren = false;  // " ) "
+};
+
+// One walk finds what every step looks for.
+Untidy UntidyOf(std::string_view s) {
+  Untidy u;
+  for (size_t i = 1; i < s.size(); ++i) {
+    char a = s[i - 1];
+    char b = s[i];
+    if (a == ' ') {
+      u.double_blank = u.double_blank || b == ' ';
+      u.blank_underscore = u.blank_underscore || b == '_';
+      u.lone_paren = u.lone_paren || (b == ')' && i + 1 < s.size() && s[i + 1] == ' ');
+    } else if (a == ':' && b == ':') {
+      u.double_colon = true;
+    }
+  }
+  return u;
+}
+
+// Each step is taken only where the text holds what it changes. Shrinking blanks or
+// colons makes none of the later patterns; dropping the "_" of " _)" can make " ) ".
 void CleanUp(std::string& out) {
-  if (Contains(out, "  ")) out = CollapseBlanks(out);
-  if (Contains(out, "::")) out = ReplaceAll(out, "::", ":");
-  if (Contains(out, " _")) out = ReplaceAll(out, " _", " ");
-  if (Contains(out, " ) ")) out = DropLoneParens(out);
+  Untidy u = UntidyOf(out);
+  if (u.double_blank) out = CollapseBlanks(out);
+  if (u.double_colon) out = ReplaceAll(out, "::", ":");
+  if (u.blank_underscore) {
+    out = ReplaceAll(out, " _", " ");
+    u.lone_paren = Contains(out, " ) ");
+  }
+  if (u.lone_paren) out = DropLoneParens(out);
   // An upper-case DATA statement came through as one entry; it goes with its items, and
   // so does anything after a "DATA" inside a name.
   size_t data = FindFolded(out, "DATA");
