@@ -121,14 +121,13 @@ void SplitWords(std::string_view t, Words& words) {
     } else {
       // A run of word characters is put in pieces, parted only where a number runs
       // into THEN or ELSE.
-      size_t end = i + 1;
-      while (end < t.size() && !kRunEnds.Has(t[end])) ++end;
       size_t from = i;
-      for (size_t k = i + 1; k < end; ++k) {
-        if (!IsDigit(t[k - 1]) || !IsAsciiLetter(t[k])) continue;
-        put(t.substr(from, k - from), k);
-        from = k;
-        if (KeywordAgainstNumber(t, k, words.At(words.list.size() - 1))) blank();
+      size_t end = i + 1;
+      for (; end < t.size() && !kRunEnds.Has(t[end]); ++end) {
+        if (!IsDigit(t[end - 1]) || !IsAsciiLetter(t[end])) continue;
+        put(t.substr(from, end - from), end);
+        from = end;
+        if (KeywordAgainstNumber(t, end, words.At(words.list.size() - 1))) blank();
       }
       put(t.substr(from, end - from), end);
       i = end - 1;
