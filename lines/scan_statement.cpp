@@ -348,6 +348,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r) {
   operands.t = t;
   r.clear();
   Branch branch = Branch::kNone;
+  const KeywordList& keywords = Keywords();
   for (size_t i = 0; i < words.list.size(); ++i) {
     std::string c = TokenAt(words, i);
     const bool last = StartsWith(c, "DATA");
@@ -357,7 +358,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r) {
     if (IsJumpTarget(c, branch, next, operands)) c += ':';
     branch = BranchOf(c);
     if (lone_label) c += ':';
-    if (Keywords().Holds(c)) c.clear();
+    if (keywords.Holds(c)) c.clear();
     // Numbers go, unless they are labels; a text of value 0 other than "0" stays.
     // A word that starts with a letter is no number.
     bool no_value = !c.empty() && IsAsciiLetter(c[0]);
