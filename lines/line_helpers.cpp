@@ -125,8 +125,8 @@ std::string TrimBlanks(std::string_view s) {
 void TrimBlanksInPlace(std::string* s) {
   std::string_view kept = TrimmedView(*s);
   size_t start = static_cast<size_t>(kept.data() - s->data());
-  s->erase(start + kept.size());
-  s->erase(0, start);
+  s->resize(start + kept.size());
+  if (start > 0) s->erase(0, start);
 }
 
 int InstrRev(std::string_view s, std::string_view pattern) {
