@@ -77,8 +77,9 @@ void WriteLabelLine(Pass2& p, std::string_view prefix, std::string_view name) {
 
 // CASE, ELSE and ELSEIF stand one blank further out when IndentElseCase is on.
 bool StandsOut(std::string_view statement, bool if_line) {
-  std::string first = FirstWord(statement);
-  return first == "CASE" || (if_line && (first == "ELSE" || first == "ELSEIF"));
+  std::string_view first = FirstWord(statement);
+  return EqualsFolded(first, "CASE") ||
+         (if_line && (EqualsFolded(first, "ELSE") || EqualsFolded(first, "ELSEIF")));
 }
 
 void EmitStatement(Pass2& p, std::string_view text, bool if_line) {

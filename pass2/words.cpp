@@ -73,12 +73,12 @@ bool WordIs(std::string_view mask, WordSpan span, std::string_view word) {
   return mask.substr(span.begin, span.size()) == word;
 }
 
-std::string FirstWord(std::string_view text) {
+std::string_view FirstWord(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   size_t begin = i;
   while (i < text.size() && IsNameChar(text[i])) ++i;
-  return UpperCase(text.substr(begin, i - begin));
+  return text.substr(begin, i - begin);
 }
 
 }  // namespace quillo

@@ -37,7 +37,7 @@ void ForEachWord(std::string_view mask, Visit&& visit) {
 // The word of the mask at `span` equals `word`.
 bool WordIs(std::string_view mask, WordSpan span, std::string_view word);
 
-// The first word of the text (its leading name characters, after blanks), upper case.
-std::string FirstWord(std::string_view text);
+// The first word of the text (its leading name characters, after blanks), as written.
+std::string_view FirstWord(std::string_view text);
 
 }  // namespace quillo
