@@ -51,7 +51,8 @@ std::string UpperMask(std::string_view text, bool mask_groups) {
       m[i] = UpperChar(c);
     }
   }
-  if (mask_groups) MaskGroups(m);
+  // Only a text with parentheses has groups to mask.
+  if (mask_groups && (Contains(m, '(') || Contains(m, ')'))) MaskGroups(m);
   return m;
 }
 
