@@ -126,7 +126,9 @@ void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* r
   run.status.LabelsChanged += changed;
   long long depth = static_cast<long long>(run.BlockLevel) * run.settings.IndentWidth;
   int indent = static_cast<int>(std::clamp<long long>(depth, 0, kMaxIndent));
-  std::string line(static_cast<size_t>(indent), ' ');
+  // The line is built in one buffer, whose room serves every statement.
+  static std::string line;
+  line.assign(static_cast<size_t>(indent), ' ');
   line += *statement;
   if (!remark->text.empty()) {
     // At least one blank: a remark written against its code would move on the next run.
