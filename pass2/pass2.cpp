@@ -52,7 +52,8 @@ struct Pass2 {
   const LabelRefs refs;
   const std::string goto_text;
   IfLineRules if_rules;
-  Remark remark;  // the remark of the line, until it is written
+  Remark remark;          // the remark of the line, until it is written
+  std::string statement;  // the statement being written; its room serves every one
   bool skip_next_blank = false;
   bool then_remark = false;  // the line's THEN held nothing but a REM
 };
@@ -84,7 +85,8 @@ bool StandsOut(std::string_view statement, bool if_line) {
 
 void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
   Run& run = p.run;
-  std::string statement = TrimBlanks(text);
+  std::string& statement = p.statement;
+  statement.assign(TrimmedView(text));
   IndentBefore(run, p.blocks, statement);
   if (run.settings.IndentElseCase != 0 && StandsOut(statement, if_line))
     statement.insert(0, 1, ' ');
