@@ -1,19 +1,13 @@
 #include "lines/line_helpers.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <optional>
 
 #include "lines/text.h"
 
 namespace quillo {
 
 namespace {
-
-// The quote that closes an unterminated literal is appended, as the splitter and the
-// masks do.
-void BalanceQuotes(std::string& text) {
-  if (CountOf(text, '"') % 2 != 0) text += '"';
-}
 
 // Masks every parenthesised group of `t`, outermost groups whole. A ")" that no "("
 // opens is masked alone, and a group that is never closed runs to the end of the text,
@@ -48,16 +42,13 @@ void MaskGroups(std::string& t) {
 }
 
 // String literals (quote to quote, both included) become mask characters; the text
-// has an even number of quotes.
+// has an even number of quotes. memchr jumps from quote to quote.
 void MaskLiterals(std::string& t) {
-  bool in_literal = false;
-  for (char& c : t) {
-    if (c == '"') {
-      in_literal = !in_literal;
-      c = kMask;
-    } else if (in_literal) {
-      c = kMask;
-    }
+  for (size_t open = t.find('"'); open != std::string::npos;) {
+    size_t close = t.find('"', open + 1);
+    size_t end = close == std::string::npos ? t.size() : close + 1;
+    std::fill(t.begin() + static_cast<long>(open), t.begin() + static_cast<long>(end), kMask);
+    open = close == std::string::npos ? close : t.find('"', end);
   }
 }
 
@@ -69,8 +60,10 @@ struct MaskMemory {
 // The mask of the line, made in `t`, whose room is used again.
 void MaskLine(std::string_view line, bool cut_remark, std::string& t) {
   t.assign(line);
-  BalanceQuotes(t);
-  MaskLiterals(t);
+  // The quote that closes an unterminated literal is appended, as the splitter does.
+  const int quotes = CountOf(t, '"');
+  if (quotes % 2 != 0) t += '"';
+  if (quotes > 0) MaskLiterals(t);
   if (cut_remark) {
     size_t apostrophe = t.find('\'');
     if (apostrophe != std::string::npos) t.resize(apostrophe);
@@ -88,7 +81,8 @@ void MaskLine(std::string_view line, bool cut_remark, std::string& t) {
       t.insert(t.rfind(')'), missing, '(');
     }
   }
-  MaskGroups(t);
+  // A text without parentheses has no group.
+  if (opens > 0 || closes > 0) MaskGroups(t);
 }
 
 struct RemarkMemory {
@@ -101,6 +95,8 @@ struct RemarkMemory {
 // Index of the apostrophe that opens the remark: the first one outside string literals
 // and outside parentheses. npos when the line has no remark.
 size_t RemarkStartIndex(std::string_view line) {
+  // Most lines hold no apostrophe at all, and the walk can stop at nothing else.
+  if (!Contains(line, '\'')) return std::string_view::npos;
   bool in_literal = false;
   int depth = 0;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -120,21 +116,6 @@ size_t RemarkStartIndex(std::string_view line) {
   return std::string_view::npos;
 }
 
-// The value of a sign and up to 15 digits, which a double holds exactly: what strtod
-// gives for them, without its cost. Nothing for any other number.
-std::optional<double> SmallWholeNumber(std::string_view number) {
-  bool negative = !number.empty() && number[0] == '-';
-  if (!number.empty() && (number[0] == '-' || number[0] == '+')) number.remove_prefix(1);
-  if (number.empty() || number.size() > 15) return std::nullopt;
-  long long value = 0;
-  for (char c : number) {
-    if (!IsDigit(c)) return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  double whole = static_cast<double>(value);
-  return negative ? -whole : whole;
-}
-
 }  // namespace
 
 std::string TrimBlanks(std::string_view s) {
@@ -144,8 +125,8 @@ std::string TrimBlanks(std::string_view s) {
 void TrimBlanksInPlace(std::string* s) {
   std::string_view kept = TrimmedView(*s);
   size_t start = static_cast<size_t>(kept.data() - s->data());
-  s->erase(start + kept.size());
-  s->erase(0, start);
+  s->resize(start + kept.size());
+  if (start > 0) s->erase(0, start);
 }
 
 int InstrRev(std::string_view s, std::string_view pattern) {
@@ -184,12 +165,23 @@ std::string_view TokenCursor::Next(const CharSet& delimiter) {
     pos_ = view.size();
     return view.substr(start);
   }
-  bool in_literal = false;
   size_t i = start;
-  for (; i < view.size(); ++i) {
+  while (i < view.size()) {
     char c = view[i];
-    if (c == '"') in_literal = !in_literal;
-    if (!in_literal && delimiter.Has(c)) break;
+    if (c == '"') {
+      // A literal is passed over in one jump to its closing quote, which a delimiter
+      // "\"" ends the token at.
+      size_t close = view.find('"', i + 1);
+      if (close == std::string_view::npos) {
+        i = view.size();
+        break;
+      }
+      i = close;
+      if (delimiter.Has('"')) break;
+    } else if (delimiter.Has(c)) {
+      break;
+    }
+    ++i;
   }
   pos_ = i;
   return view.substr(start, i - start);
@@ -310,9 +302,17 @@ double LeadingValue(std::string_view s) {
   // The number is read in place; only a number that is not a small whole one is
   // copied, as strtod reads it, into a buffer.
   const size_t first = i;
+  const bool negative = i < s.size() && s[i] == '-';
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   bool digits = false;
-  while (i < s.size() && IsDigit(s[i])) ++i, digits = true;
+  // The whole part is summed on the way: up to 15 digits a double holds it exactly, and
+  // it is what strtod gives for them.
+  const size_t whole_start = i;
+  long long whole = 0;
+  while (i < s.size() && IsDigit(s[i])) {
+    if (i - whole_start < 15) whole = whole * 10 + (s[i] - '0');
+    ++i, digits = true;
+  }
   const size_t whole_end = i;
   if (i < s.size() && s[i] == '.') {
     ++i;
@@ -331,9 +331,10 @@ double LeadingValue(std::string_view s) {
       exponent_end = j;
     }
   }
-  if (whole_end == mantissa_end && exponent_start == exponent_end) {
-    if (std::optional<double> whole = SmallWholeNumber(s.substr(first, whole_end - first)))
-      return *whole;
+  if (whole_end == mantissa_end && exponent_start == exponent_end &&
+      whole_end - whole_start <= 15) {
+    double value = static_cast<double>(whole);
+    return negative ? -value : value;
   }
   std::string number(s.substr(first, mantissa_end - first));
   if (exponent_end > exponent_start) {

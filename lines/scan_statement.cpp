@@ -74,6 +74,9 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
   return EqualsFolded(tail, "THEN") || EqualsFolded(tail, "ELSE") || EqualsFolded(tail, "ELSEIF");
 }
 
+// Characters that end a run of word characters.
+constexpr CharSet kRunEnds("-=+\\/><*^(),;: \"'");
+
 // Literals vanish with their quotes, operators become blanks ("(" becomes "() "), the
 // remark is cut, and blank runs shrink to one blank, with none in front. `words` is
 // emptied first; its room serves every line.
@@ -86,15 +89,15 @@ void SplitWords(std::string_view t, Words& words) {
   words.list.reserve(t.size() / 2 + 2);
   bool in_string = false;
   bool open = false;
-  // A character of t that ends before `end` joins the open word.
-  auto put = [&](char c, size_t end) {
+  // Characters of t that end before `end` join the open word.
+  auto put = [&](std::string_view piece, size_t end) {
     if (!open) {
       if (!words.list.empty()) words.text += ' ';
       words.list.push_back({words.text.size(), 0, 0, 0});
       open = true;
     }
-    words.text += c;
-    words.list.back().size += 1;
+    words.text.append(piece);
+    words.list.back().size += piece.size();
     words.list.back().next = end;
     words.trailing_blank = false;
   };
@@ -113,16 +116,21 @@ void SplitWords(std::string_view t, Words& words) {
     } else if (c == ' ') {
       blank();
     } else if (kOperators.Has(c)) {
-      if (c == '(') {
-        put('(', i + 1);
-        put(')', i + 1);
-      }
+      if (c == '(') put("()", i + 1);
       blank();
     } else {
-      if (open && i > 0 && IsDigit(t[i - 1]) && IsAsciiLetter(c) &&
-          KeywordAgainstNumber(t, i, words.At(words.list.size() - 1)))
-        blank();
-      put(c, i + 1);
+      // A run of word characters is put in pieces, parted only where a number runs
+      // into THEN or ELSE.
+      size_t from = i;
+      size_t end = i + 1;
+      for (; end < t.size() && !kRunEnds.Has(t[end]); ++end) {
+        if (!IsDigit(t[end - 1]) || !IsAsciiLetter(t[end])) continue;
+        put(t.substr(from, end - from), end);
+        from = end;
+        if (KeywordAgainstNumber(t, end, words.At(words.list.size() - 1))) blank();
+      }
+      put(t.substr(from, end - from), end);
+      i = end - 1;
     }
   }
 }
@@ -288,12 +296,42 @@ std::string DropLoneParens(std::string_view r) {
   return out;
 }
 
-// Each step is taken only where the text holds what it changes.
+// What the clean-up steps change, as a text holds it.
+struct Untidy {
+  bool double_blank = false;
+  bool double_colon = false;
+  bool blank_underscore = false;
+  bool lone_paren = false;  // " ) "
+};
+
+// One walk finds what every step looks for.
+Untidy UntidyOf(std::string_view s) {
+  Untidy u;
+  for (size_t i = 1; i < s.size(); ++i) {
+    char a = s[i - 1];
+    char b = s[i];
+    if (a == ' ') {
+      u.double_blank = u.double_blank || b == ' ';
+      u.blank_underscore = u.blank_underscore || b == '_';
+      u.lone_paren = u.lone_paren || (b == ')' && i + 1 < s.size() && s[i + 1] == ' ');
+    } else if (a == ':' && b == ':') {
+      u.double_colon = true;
+    }
+  }
+  return u;
+}
+
+// Each step is taken only where the text holds what it changes. Shrinking blanks or
+// colons makes none of the later patterns; dropping the "_" of " _)" can make " ) ".
 void CleanUp(std::string& out) {
-  if (Contains(out, "  ")) out = CollapseBlanks(out);
-  if (Contains(out, "::")) out = ReplaceAll(out, "::", ":");
-  if (Contains(out, " _")) out = ReplaceAll(out, " _", " ");
-  if (Contains(out, " ) ")) out = DropLoneParens(out);
+  Untidy u = UntidyOf(out);
+  if (u.double_blank) out = CollapseBlanks(out);
+  if (u.double_colon) out = ReplaceAll(out, "::", ":");
+  if (u.blank_underscore) {
+    out = ReplaceAll(out, " _", " ");
+    u.lone_paren = Contains(out, " ) ");
+  }
+  if (u.lone_paren) out = DropLoneParens(out);
   // An upper-case DATA statement came through as one entry; it goes with its items, and
   // so does anything after a "DATA" inside a name.
   size_t data = FindFolded(out, "DATA");
@@ -310,6 +348,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r) {
   operands.t = t;
   r.clear();
   Branch branch = Branch::kNone;
+  const KeywordList& keywords = Keywords();
   for (size_t i = 0; i < words.list.size(); ++i) {
     std::string c = TokenAt(words, i);
     const bool last = StartsWith(c, "DATA");
@@ -319,7 +358,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r) {
     if (IsJumpTarget(c, branch, next, operands)) c += ':';
     branch = BranchOf(c);
     if (lone_label) c += ':';
-    if (Keywords().Holds(c)) c.clear();
+    if (keywords.Holds(c)) c.clear();
     // Numbers go, unless they are labels; a text of value 0 other than "0" stays.
     // A word that starts with a letter is no number.
     bool no_value = !c.empty() && IsAsciiLetter(c[0]);

@@ -56,6 +56,19 @@ size_t FirstWordAt(std::string_view line, size_t i, bool line_start) {
   return i;
 }
 
+// A remark starts at an apostrophe or at a REM in any case; a line with neither holds
+// none, and most lines are such.
+bool MayHoldRemark(std::string_view line) {
+  if (Contains(line, '\'')) return true;
+  // M is the rarest of the three letters: memchr jumps from one M to the next, and the
+  // two characters before it are looked at. Setting bit 5 folds E and R, and nothing
+  // else, onto e and r.
+  for (char m : {'M', 'm'})
+    for (size_t i = line.find(m, 2); i != std::string_view::npos; i = line.find(m, i + 1))
+      if ((line[i - 1] | 0x20) == 'e' && (line[i - 2] | 0x20) == 'r') return true;
+  return false;
+}
+
 }  // namespace
 
 std::string ExpandTabs(std::string_view line, int width) {
@@ -74,6 +87,7 @@ std::string ExpandTabs(std::string_view line, int width) {
 }
 
 size_t FindRemarkStart(std::string_view line) {
+  if (!MayHoldRemark(line)) return std::string_view::npos;
   bool in_literal = false;
   int depth = 0;
   size_t rem_check = FirstWordAt(line, 0, true);

@@ -1,5 +1,6 @@
 #include "lines/space_operators.h"
 
+#include <algorithm>
 #include <span>
 
 #include "lines/keyword_list.h"
@@ -60,6 +61,9 @@ struct Spotted {
 
 Spotted SpotSpellings(std::string_view s) {
   Spotted spotted;
+  // Every spelling ends in "#" or in an M and a blank: a segment without either holds
+  // none, and is not walked.
+  if (!Contains(s, '#') && !Contains(s, "M ") && !Contains(s, "m ")) return spotted;
   for (size_t i = 0; i < s.size(); ++i) {
     switch (s[i]) {
       case 'R':
@@ -151,23 +155,34 @@ std::string GiveBlank(std::string_view s, char end, const Statement& statement) 
 
 // Blank runs become one blank, and that goes too where an operator or separator stands
 // on either side, after "(" or before ")". This is what replacing " = ", "= ", " ="
-// and their like for every operator comes to once no double blank is left.
-std::string Compress(std::string_view s) {
+// and their like for every operator comes to once no double blank is left. The result
+// is appended to `out`; what `out` held before is not looked at.
+void CompressInto(std::string_view s, std::string& out) {
   constexpr CharSet kOperators("=:;,+-\\/*^<>");
-  std::string out;
-  out.reserve(s.size());
+  // The result is never longer than `s`: it is written in place, and cut to its length.
+  const size_t start = out.size();
+  out.resize(start + s.size());
+  char* const first = out.data() + start;
+  char* d = first;
   for (size_t i = 0; i < s.size();) {
     if (s[i] != ' ') {
-      out += s[i++];
+      *d++ = s[i++];
       continue;
     }
     size_t next = i;
     while (next < s.size() && s[next] == ' ') ++next;
-    bool after_operator = !out.empty() && (kOperators.Has(out.back()) || out.back() == '(');
+    bool after_operator = d > first && (kOperators.Has(d[-1]) || d[-1] == '(');
     bool before_operator = next < s.size() && (kOperators.Has(s[next]) || s[next] == ')');
-    if (!after_operator && !before_operator) out += ' ';
+    if (!after_operator && !before_operator) *d++ = ' ';
     i = next;
   }
+  out.resize(static_cast<size_t>(d - out.data()));
+}
+
+std::string Compress(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  CompressInto(s, out);
   return out;
 }
 
@@ -205,24 +220,33 @@ struct Separators {
   bool before_literal = false;
 };
 
-std::string TransformSegment(std::string_view code, char end, Separators separators) {
-  // Most segments hold nothing to replace; they are only compressed.
-  std::string s = Contains(code, '?') ? ReplaceQuestionMarks(code, end) : std::string(code);
-  Spotted spotted = SpotSpellings(s);
+// The segment, changed where it needs it and compressed, is appended to `out`.
+void TransformSegment(std::string_view code, char end, Separators separators, std::string& out) {
+  // Most segments hold nothing to replace; they are read where they stand and only
+  // compressed. `s` holds a segment once it has been changed.
+  std::string s;
+  std::string_view view = code;
+  auto keep = [&](std::string changed) {
+    s = std::move(changed);
+    view = s;
+  };
+  if (Contains(code, '?')) keep(ReplaceQuestionMarks(code, end));
+  Spotted spotted = SpotSpellings(view);
   if (spotted.rem) {
-    s = ReplaceWordStarts(s, kRemSpellings, "' ");
-    spotted = SpotSpellings(s);
+    keep(ReplaceWordStarts(view, kRemSpellings, "' "));
+    spotted = SpotSpellings(view);
   }
   if (spotted.print_file) {
-    s = ReplaceWordStarts(s, kPrintFileSpellings, "PRINT #");
-    spotted = SpotSpellings(s);
+    keep(ReplaceWordStarts(view, kPrintFileSpellings, "PRINT #"));
+    spotted = SpotSpellings(view);
   }
-  if (spotted.input_file) s = ReplaceWordStarts(s, kInputFileSpellings, "INPUT #");
-  if (EndsWithWord(s, end, kPrint)) s = GiveBlank(s, end, kPrint);
-  if (EndsWithWord(s, end, kInput)) s = GiveBlank(s, end, kInput);
-  if (separators.after_literal && NeedsSeparatorAfterLiteral(s, end)) s.insert(0, 1, ';');
-  if (separators.before_literal && NeedsSeparatorBeforeLiteral(s)) s += ';';
-  return Compress(s);
+  if (spotted.input_file) keep(ReplaceWordStarts(view, kInputFileSpellings, "INPUT #"));
+  if (EndsWithWord(view, end, kPrint)) keep(GiveBlank(view, end, kPrint));
+  if (EndsWithWord(view, end, kInput)) keep(GiveBlank(view, end, kInput));
+  if (separators.after_literal && NeedsSeparatorAfterLiteral(view, end))
+    keep(";" + std::string(view));
+  if (separators.before_literal && NeedsSeparatorBeforeLiteral(view)) keep(std::string(view) + ";");
+  CompressInto(view, out);
 }
 
 // Follows the statements of the line's code, one character at a time, to tell whether
@@ -301,12 +325,11 @@ bool MayPrint(std::string_view code) {
 }
 
 // Where the walk over a line stands. The segment is the code since the last literal;
-// it is transformed when the next literal starts and written out when that one ends.
-// Segment and literal are parts of the line, known by where they start.
+// it is transformed and written out when the next literal starts. Segment and literal
+// are parts of the line, known by where they start.
 struct Walk {
   std::string out;
   size_t segment_start = 0;
-  std::string transformed;  // the segment before the open literal, transformed
   size_t literal_start = 0;
   bool in_literal = false;
   StatementTracker statement;
@@ -324,13 +347,14 @@ std::string SpaceOperators(std::string_view line) {
   Walk w;
   w.out.reserve(line.size());
   for (size_t i = 0; i < line.size(); ++i) {
+    // Where no statement is followed, only a quote or the last character changes the
+    // walk.
+    if (w.in_literal || !may_print) i = std::min(line.find('"', i), line.size() - 1);
     char c = line[i];
     bool ends_segment = c == '"' || i + 1 == line.size();
     if (ends_segment && w.in_literal) {
-      w.out += w.transformed;
       w.out += line.substr(w.literal_start, i - w.literal_start);
       w.out += c;
-      w.transformed.clear();
       w.in_literal = false;
       w.segment_start = i + 1;
     } else if (ends_segment) {
@@ -339,8 +363,7 @@ std::string SpaceOperators(std::string_view line) {
       separators.after_literal =
           may_print && w.literal_in_print && !w.out.empty() && w.out.back() == '"';
       separators.before_literal = may_print && c == '"' && w.statement.past_print;
-      w.transformed =
-          TransformSegment(line.substr(w.segment_start, i - w.segment_start), c, separators);
+      TransformSegment(line.substr(w.segment_start, i - w.segment_start), c, separators, w.out);
       w.literal_in_print = w.statement.past_print;
       w.literal_start = i;
       w.in_literal = true;
@@ -349,10 +372,7 @@ std::string SpaceOperators(std::string_view line) {
       Follow(w.statement, line, i);
     }
   }
-  if (w.in_literal) {
-    w.out += w.transformed;
-    w.out += line.substr(w.literal_start);
-  }
+  if (w.in_literal) w.out += line.substr(w.literal_start);
   return SpaceBeforeElse(std::move(w.out));
 }
 

@@ -1,5 +1,6 @@
 #include "lines/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,10 +20,39 @@ std::string LowerCase(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// The first `c` in [from, end); `end` when there is none.
+const char* NextOf(const char* from, const char* end, char c) {
+  const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
+  return hit != nullptr ? static_cast<const char*>(hit) : end;
+}
+
+}  // namespace
+
+// At most two characters fold onto the first one sought, itself and its lower-case
+// form: memchr jumps from one place that holds either of them to the next.
 size_t FindFolded(std::string_view s, std::string_view upper) {
   if (upper.empty()) return 0;
-  for (size_t i = 0; i + upper.size() <= s.size(); ++i)
-    if (UpperChar(s[i]) == upper[0] && EqualsFolded(s.substr(i, upper.size()), upper)) return i;
+  if (upper.size() > s.size()) return std::string_view::npos;
+  const char first = upper[0];
+  const char lower = LowerChar(first);
+  const bool upper_folds = UpperChar(first) == first;
+  const bool lower_folds = lower != first && UpperChar(lower) == first;
+  const char* begin = s.data();
+  // Where a match can no longer start.
+  const char* last = begin + (s.size() - upper.size()) + 1;
+  const char* up = upper_folds ? NextOf(begin, last, first) : last;
+  const char* low = lower_folds ? NextOf(begin, last, lower) : last;
+  while (up < last || low < last) {
+    const char* hit = std::min(up, low);
+    if (EqualsFolded(std::string_view(hit, upper.size()), upper))
+      return static_cast<size_t>(hit - begin);
+    if (hit == up)
+      up = NextOf(hit + 1, last, first);
+    else
+      low = NextOf(hit + 1, last, lower);
+  }
   return std::string_view::npos;
 }
 

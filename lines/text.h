@@ -12,23 +12,17 @@ namespace quillo {
 
 // A set of characters for the loops that test every character of a line: one table
 // look-up instead of a search through the set's text.
-// It is 256 bits, cheap to build where a function gets its set as a text.
+// It is a byte for each character, so that a test is a single load.
 class CharSet {
  public:
   constexpr explicit CharSet(std::string_view chars) {
     for (char c : chars) Add(c);
   }
-  constexpr void Add(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    bits_[u >> 6] |= uint64_t{1} << (u & 63);
-  }
-  constexpr bool Has(char c) const {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (bits_[u >> 6] >> (u & 63)) & 1;
-  }
+  constexpr void Add(char c) { in_[static_cast<unsigned char>(c)] = true; }
+  constexpr bool Has(char c) const { return in_[static_cast<unsigned char>(c)]; }
 
  private:
-  std::array<uint64_t, 4> bits_{};
+  std::array<bool, 256> in_{};
 };
 
 // The character that marks masked text (string literals, parenthesised groups).

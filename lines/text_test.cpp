@@ -13,6 +13,26 @@ TEST(Folding, MapsTheSevenCodePageLettersBothWays) {
   EXPECT_EQ(UpperCase("\xE1\x91 1+_"), "\xE1\x91 1+_");  // no capital form: unchanged
 }
 
+TEST(FindFolded, FindsTheFirstPlaceInEitherCase) {
+  constexpr size_t kNone = std::string_view::npos;
+  struct Case {
+    std::string_view text;
+    std::string_view upper;
+    size_t at;
+  };
+  const Case cases[] = {
+      {"goto 10", "GOTO", 0},  {"A = b GoSub 20", "GOSUB", 6},
+      {"tHt then", "THEN", 4},  // the first T in either case that starts no match
+      {"TTHEN", "THEN", 1},     // a failed start right before the match
+      {"1 ON X", "ON ", 2},    {"xxON", "ON ", kNone},  // the text ends before the blank
+      {"ab", "ABC", kNone},                             // longer than the text
+      {"abc", "", 0},          {"abc", "b", kNone},     // nothing folds onto a lower-case letter
+      {"x\x84y", "\x8E", 1},  // the code-page letter in its lower-case form
+      {"x\x8Ey", "\x8E", 1},   {"\x84\x8E", "\x8E\x8E", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindFolded(c.text, c.upper), c.at) << c.text;
+}
+
 TEST(ReplaceAll, ReplacesLeftToRightWithoutOverlap) {
   EXPECT_EQ(ReplaceAll(":::", "::", ":"), "::");
   EXPECT_EQ(ReplaceAll("a b a", "a", "xx"), "xx b xx");

@@ -114,12 +114,16 @@ constexpr size_t kLongestBlockWord = 8;
 
 // The word, in any case, as a block word; kOther for every other word.
 BlockWord BlockWordOf(std::string_view word) {
+  // The letters the block words start with: most words are told by their first.
+  constexpr CharSet kFirstLetters("CDEFLNRSTW");
   if (word.size() < 2 || word.size() > kLongestBlockWord) return BlockWord::kOther;
+  if (!kFirstLetters.Has(UpperChar(word[0]))) return BlockWord::kOther;
   char folded[kLongestBlockWord];
   for (size_t k = 0; k < word.size(); ++k) folded[k] = UpperChar(word[k]);
   std::string_view upper(folded, word.size());
+  // The first letter parts most words from an entry without a comparison of the whole.
   for (const auto& entry : kBlockWords)
-    if (entry.text == upper) return entry.word;
+    if (entry.text[0] == upper[0] && entry.text == upper) return entry.word;
   return BlockWord::kOther;
 }
 
@@ -242,8 +246,8 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text) {
   TokenCursor words(text);
   const std::string_view all = words.Rest();
   // The commas of the rest are counted from the commas passed, so that a line of many
-  // NEXTs costs no more than one walk.
-  const int total_commas = CountOf(all, ',');
+  // NEXTs costs no more than one walk. Only NEXT asks for them.
+  int total_commas = -1;
   int commas_passed = 0;
   size_t counted = 0;
   BlockWord previous = BlockWord::kOther;
@@ -255,10 +259,15 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text) {
     }
     BlockWord word = BlockWordOf(raw);
     std::string_view rest = words.Rest();
-    size_t consumed = all.size() - rest.size();
-    commas_passed += CountOf(all.substr(counted, consumed - counted), ',');
-    counted = consumed;
-    ApplyCloseRows(run, state, CloseWord{word, previous, rest, total_commas - commas_passed});
+    int commas_in_rest = 0;
+    if (word == BlockWord::kNext) {
+      if (total_commas < 0) total_commas = CountOf(all, ',');
+      size_t consumed = all.size() - rest.size();
+      commas_passed += CountOf(all.substr(counted, consumed - counted), ',');
+      counted = consumed;
+      commas_in_rest = total_commas - commas_passed;
+    }
+    ApplyCloseRows(run, state, CloseWord{word, previous, rest, commas_in_rest});
     previous = word;
   }
   if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;

@@ -74,7 +74,8 @@ void AddStatements(const Clause& c, bool clause_start, const IfLineRules& rules,
                    std::vector<std::string>* out) {
   if (TrimBlanks(c.text).empty()) return;
   size_t first = out->size();
-  if (Contains(CodeMask(c.text), ':')) {
+  // The mask holds a ":" only where the text does.
+  if (Contains(c.text, ':') && Contains(CodeMask(c.text), ':')) {
     TokenCursor statements(c.text);
     while (!statements.Empty()) out->emplace_back(statements.Next(":"));
   } else {
@@ -83,6 +84,23 @@ void AddStatements(const Clause& c, bool clause_start, const IfLineRules& rules,
   if (!clause_start) return;
   bool alone = out->size() == first + 1 && c.ends_clause;
   (*out)[first] = WithGoto(TrimBlanks((*out)[first]), alone, rules);
+}
+
+// The ELSE at `w` is the ELSE of CASE ELSE, which marks no IF clause.
+bool IsCaseElse(std::string_view mask, bool any, WordSpan previous, WordSpan w) {
+  return any && WordIs(mask, previous, "CASE") && OnlyBlanks(mask, previous.end, w.begin);
+}
+
+// The line may hold ELSE, blanks, IF in any case: only then can JoinElseIf change it.
+// The mask keeps every character in place, so what it holds the line holds too.
+bool MayHoldElseIf(std::string_view line) {
+  for (size_t at = FindFolded(line, "ELSE"); at != kNone;) {
+    size_t next = SkipBlanks(line, at + 4);
+    if (next > at + 4 && EqualsFolded(line.substr(next, 2), "IF")) return true;
+    size_t later = FindFolded(line.substr(at + 1), "ELSE");
+    at = later == kNone ? kNone : at + 1 + later;
+  }
+  return false;
 }
 
 }  // namespace
@@ -99,8 +117,7 @@ IfText ScanIfText(std::string line) {
       t.markers.push_back({IfMarker::kThen, w.begin});
       t.last_word_marker = w.begin;
     } else if (WordIs(m, w, "ELSE")) {
-      bool case_else = any && WordIs(m, previous, "CASE") && OnlyBlanks(m, previous.end, w.begin);
-      if (!case_else) {
+      if (!IsCaseElse(m, any, previous, w)) {
         t.markers.push_back({IfMarker::kElse, w.begin});
         t.last_word_marker = w.begin;
       }
@@ -125,13 +142,22 @@ IfText ScanIfText(std::string line) {
 bool IsIfLine(std::string_view line) {
   // Without THEN or ELSE (ELSEIF included) anywhere in the text no marker can be found.
   if (FindFolded(line, "THEN") == kNone && FindFolded(line, "ELSE") == kNone) return false;
-  IfText t = ScanIfText(std::string(line));
-  for (const IfMarker& marker : t.markers)
-    if (marker.kind != IfMarker::kColonIf) return true;
+  // The words that ScanIfText takes for THEN, ELSE and ELSEIF markers, without the
+  // markers themselves.
+  const std::string mask = UpperMask(line, true);
+  WordSpan previous;
+  bool any = false;
+  for (WordSpan w = NextWord(mask, 0); w.size() > 0; w = NextWord(mask, w.end)) {
+    if (WordIs(mask, w, "THEN") || WordIs(mask, w, "ELSEIF")) return true;
+    if (WordIs(mask, w, "ELSE") && !IsCaseElse(mask, any, previous, w)) return true;
+    previous = w;
+    any = true;
+  }
   return false;
 }
 
 std::string JoinElseIf(std::string_view line) {
+  if (!MayHoldElseIf(line)) return std::string(line);
   const std::string mask = UpperMask(line, false);
   std::string out;
   size_t from = 0;

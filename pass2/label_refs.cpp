@@ -18,6 +18,10 @@ namespace {
 constexpr int kMaxIndent = 255;
 
 bool IsJumpKeyword(std::string_view mask, WordSpan w) {
+  // Every jump keyword has four to seven letters and starts with G, T, E or R.
+  if (w.size() < 4 || w.size() > 7) return false;
+  char first = mask[w.begin];
+  if (first != 'G' && first != 'T' && first != 'E' && first != 'R') return false;
   for (std::string_view word : {"GOTO", "GOSUB", "THEN", "ELSE", "RETURN", "RESUME", "RESTORE"})
     if (WordIs(mask, w, word)) return true;
   return false;
@@ -38,8 +42,27 @@ size_t TargetEnd(std::string_view mask, size_t i) {
 // any case: most statements are passed over without a mask.
 bool MayReferToLines(std::string_view statement) {
   if (std::none_of(statement.begin(), statement.end(), IsDigit)) return false;
-  for (std::string_view word : {"GO", "THEN", "ELSE", "RETURN", "RESUME", "RESTORE"})
-    if (FindFolded(statement, word) != std::string_view::npos) return true;
+  // One walk looks for all the words: each starts with G, T, E or R.
+  for (size_t i = 0; i < statement.size(); ++i) {
+    std::string_view rest = statement.substr(i);
+    switch (UpperChar(statement[i])) {
+      case 'G':
+        if (EqualsFolded(rest.substr(0, 2), "GO")) return true;
+        break;
+      case 'T':
+        if (EqualsFolded(rest.substr(0, 4), "THEN")) return true;
+        break;
+      case 'E':
+        if (EqualsFolded(rest.substr(0, 4), "ELSE")) return true;
+        break;
+      case 'R':
+        for (std::string_view word : {"RETURN", "RESUME", "RESTORE"})
+          if (EqualsFolded(rest.substr(0, word.size()), word)) return true;
+        break;
+      default:
+        break;
+    }
+  }
   return false;
 }
 
@@ -103,7 +126,9 @@ void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* r
   run.status.LabelsChanged += changed;
   long long depth = static_cast<long long>(run.BlockLevel) * run.settings.IndentWidth;
   int indent = static_cast<int>(std::clamp<long long>(depth, 0, kMaxIndent));
-  std::string line(static_cast<size_t>(indent), ' ');
+  // The line is built in one buffer, whose room serves every statement.
+  static std::string line;
+  line.assign(static_cast<size_t>(indent), ' ');
   line += *statement;
   if (!remark->text.empty()) {
     // At least one blank: a remark written against its code would move on the next run.

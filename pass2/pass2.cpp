@@ -52,7 +52,8 @@ struct Pass2 {
   const LabelRefs refs;
   const std::string goto_text;
   IfLineRules if_rules;
-  Remark remark;  // the remark of the line, until it is written
+  Remark remark;          // the remark of the line, until it is written
+  std::string statement;  // the statement being written; its room serves every one
   bool skip_next_blank = false;
   bool then_remark = false;  // the line's THEN held nothing but a REM
 };
@@ -77,13 +78,15 @@ void WriteLabelLine(Pass2& p, std::string_view prefix, std::string_view name) {
 
 // CASE, ELSE and ELSEIF stand one blank further out when IndentElseCase is on.
 bool StandsOut(std::string_view statement, bool if_line) {
-  std::string first = FirstWord(statement);
-  return first == "CASE" || (if_line && (first == "ELSE" || first == "ELSEIF"));
+  std::string_view first = FirstWord(statement);
+  return EqualsFolded(first, "CASE") ||
+         (if_line && (EqualsFolded(first, "ELSE") || EqualsFolded(first, "ELSEIF")));
 }
 
 void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
   Run& run = p.run;
-  std::string statement = TrimBlanks(text);
+  std::string& statement = p.statement;
+  statement.assign(TrimmedView(text));
   IndentBefore(run, p.blocks, statement);
   if (run.settings.IndentElseCase != 0 && StandsOut(statement, if_line))
     statement.insert(0, 1, ' ');
@@ -230,7 +233,8 @@ void EmitStatements(Pass2& p, const std::string& code) {
 
 void FormatCode(Pass2& p, const std::string& line) {
   p.remark = Remark();
-  std::string code = TrimBlanks(SpaceOperators(SplitRemark(line, &p.remark)));
+  std::string code = SpaceOperators(SplitRemark(line, &p.remark));
+  TrimBlanksInPlace(&code);
   if (code.empty()) {
     EmptyCode(p);
     return;

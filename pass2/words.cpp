@@ -51,41 +51,35 @@ std::string UpperMask(std::string_view text, bool mask_groups) {
       m[i] = UpperChar(c);
     }
   }
-  if (mask_groups) MaskGroups(m);
+  // Only a text with parentheses has groups to mask.
+  if (mask_groups && (Contains(m, '(') || Contains(m, ')'))) MaskGroups(m);
   return m;
 }
 
-void ForEachWord(std::string_view mask, const std::function<void(WordSpan)>& visit) {
-  size_t i = 0;
-  while (i < mask.size()) {
-    if (!IsNameChar(mask[i])) {
-      ++i;
-      continue;
-    }
-    size_t begin = i;
-    while (i < mask.size() && IsNameChar(mask[i])) ++i;
-    size_t digits = begin;
-    while (digits < i && (IsDigit(mask[digits]) || mask[digits] == '.')) ++digits;
-    if (digits > begin && digits < i && IsDigit(mask[begin]) &&
-        IsKeywordTail(mask.substr(digits, i - digits))) {
-      visit({begin, digits});
-      visit({digits, i});
-    } else {
-      visit({begin, i});
-    }
-  }
+WordSpan NextWord(std::string_view mask, size_t from) {
+  size_t i = from;
+  while (i < mask.size() && !IsNameChar(mask[i])) ++i;
+  size_t begin = i;
+  while (i < mask.size() && IsNameChar(mask[i])) ++i;
+  size_t digits = begin;
+  while (digits < i && (IsDigit(mask[digits]) || mask[digits] == '.')) ++digits;
+  // The keyword is the next word: read from `digits`, it has no number before it.
+  if (digits > begin && digits < i && IsDigit(mask[begin]) &&
+      IsKeywordTail(mask.substr(digits, i - digits)))
+    return {begin, digits};
+  return {begin, i};
 }
 
 bool WordIs(std::string_view mask, WordSpan span, std::string_view word) {
   return mask.substr(span.begin, span.size()) == word;
 }
 
-std::string FirstWord(std::string_view text) {
+std::string_view FirstWord(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   size_t begin = i;
   while (i < text.size() && IsNameChar(text[i])) ++i;
-  return UpperCase(text.substr(begin, i - begin));
+  return text.substr(begin, i - begin);
 }
 
 }  // namespace quillo

@@ -3,7 +3,6 @@
 // blanked out, every other character at its own place, and the words of that view.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,15 +22,22 @@ struct WordSpan {
   size_t size() const { return end - begin; }
 };
 
-// Visits every word of a mask, left to right: each run of name characters. A number
+// The first word of a mask at or after `from`: a run of name characters. A number
 // written directly against THEN or ELSE («1THEN», «100ELSE») gives two words, since no
-// name begins with a digit.
-void ForEachWord(std::string_view mask, const std::function<void(WordSpan)>& visit);
+// name begins with a digit. An empty span at the end of the mask when no word is left.
+WordSpan NextWord(std::string_view mask, size_t from);
+
+// Visits every word of a mask, left to right. A template, so that the visit of each
+// word is a plain call.
+template <typename Visit>
+void ForEachWord(std::string_view mask, Visit&& visit) {
+  for (WordSpan w = NextWord(mask, 0); w.size() > 0; w = NextWord(mask, w.end)) visit(w);
+}
 
 // The word of the mask at `span` equals `word`.
 bool WordIs(std::string_view mask, WordSpan span, std::string_view word);
 
-// The first word of the text (its leading name characters, after blanks), upper case.
-std::string FirstWord(std::string_view text);
+// The first word of the text (its leading name characters, after blanks), as written.
+std::string_view FirstWord(std::string_view text);
 
 }  // namespace quillo
