@@ -5,7 +5,6 @@
 #include "lines/change_case.h"
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
-#include "lines/scan_statement.h"
 #include "lines/source_line.h"
 #include "lines/text.h"
 #include "pass3/def_type.h"
@@ -207,7 +206,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   // A label line keeps the case pass 2 gave it.
   if (cases_words && !IsLabelDefinition(trimmed)) {
     WordLoopLists lists{pass.routines, pass.UntypedLetters};
-    WordLoop(run, lists, code, ScanStatement(code), &pass.cased);
+    WordLoop(run, lists, code, &pass.cased);
     WriteOutLine(pass, pass.cased, remark);
     return;
   }

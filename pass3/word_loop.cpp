@@ -10,6 +10,7 @@
 #include "lines/keyword_list.h"
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
+#include "lines/scan_statement.h"
 #include "lines/text.h"
 #include "pass3/type_suffix.h"
 
@@ -143,11 +144,13 @@ std::vector<LineVariable>& VariableRoom() {
 
 class Loop {
  public:
-  Loop(Run& run, const WordLoopLists& lists, std::string_view line, std::string_view scan_text)
+  // Without a `scan_text` the line is scanned for its name list when first needed.
+  Loop(Run& run, const WordLoopLists& lists, std::string_view line,
+       std::optional<std::string_view> scan_text)
       : run_(run),
         lists_(lists),
         line_(line),
-        variables_(scan_text, VariableRoom()),
+        scan_text_(scan_text),
         rules_{run.settings, lists.untyped_letters, run.StringVarList, run.DeclaredNames} {
     if (run.settings.SuffixEnabled != 0) places_.emplace(line);
   }
@@ -160,11 +163,13 @@ class Loop {
   bool NewWord(std::string_view word, size_t start, std::string_view previous);
   void Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
                 std::string_view previous);
+  const LineVariables& Variables();
 
   Run& run_;
   const WordLoopLists& lists_;
   std::string_view line_;
-  LineVariables variables_;
+  std::optional<std::string_view> scan_text_;
+  std::optional<LineVariables> variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
   std::string upper_;     // the word being cased, folded; its room serves every word
@@ -227,10 +232,18 @@ bool Loop::NewWord(std::string_view word, size_t start, std::string_view previou
     ChangeCase(word, settings.KeywordCase, &new_word_);
     return true;
   }
-  std::span<const LineVariable> entries = variables_.Of(word);
+  std::span<const LineVariable> entries = Variables().Of(word);
   if (entries.empty()) return false;
   Variable(word, entries, start, previous);
   return true;
+}
+
+// The variables are listed on first need: a line of keywords and labels alone is
+// never scanned for them.
+const LineVariables& Loop::Variables() {
+  if (!variables_)
+    variables_.emplace(scan_text_ ? *scan_text_ : ScanStatement(line_), VariableRoom());
+  return *variables_;
 }
 
 void Loop::Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
@@ -279,6 +292,10 @@ std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line
 void WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
               std::string_view scan_text, std::string* result) {
   Loop(run, lists, line, scan_text).Result(result);
+}
+
+void WordLoop(Run& run, const WordLoopLists& lists, std::string_view line, std::string* result) {
+  Loop(run, lists, line, std::nullopt).Result(result);
 }
 
 }  // namespace quillo

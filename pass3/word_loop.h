@@ -45,5 +45,8 @@ std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line
 // part of it.
 void WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
               std::string_view scan_text, std::string* result);
+// The same with the name list of ScanStatement(line), which is made only when a word
+// is no label, routine or keyword.
+void WordLoop(Run& run, const WordLoopLists& lists, std::string_view line, std::string* result);
 
 }  // namespace quillo

@@ -178,6 +178,24 @@ TEST_F(WordLoopTest, LeavesStringLiteralsAloneWhereTheNameListHoldsThem) {
       {{"REMARK$ = \"two left\"", "Remark$ = \"two left\""}, {"REMT \"ab\" x", "Remt \"ab\" X"}});
 }
 
+TEST_F(WordLoopTest, ScansTheLineForItsVariablesWhenGivenNoNameList) {
+  Cases("U", "L", "U");
+  run_.LabelNames.SetText(" DONE ");
+  RoutineNames routines(run_.SubFnNames.Text());
+  WordLoopLists lists{routines, untyped_};
+  const std::vector<Case> cases = {{"end if", "END IF"},
+                                   {"goto Done", "GOTO done"},
+                                   {"x=y+1", "X=Y+1"},
+                                   {"IF a THEN GOTO Done", "IF A THEN GOTO done"}};
+  for (const Case& c : cases) {
+    std::string cased;
+    WordLoop(run_, lists, c.line, &cased);
+    EXPECT_EQ(cased, c.expected) << c.line;
+  }
+  EXPECT_EQ(run_.VariableList.Text(), "X Y A ");
+  EXPECT_EQ(run_.status.VariablesFound, 3);
+}
+
 TEST_F(WordLoopTest, TakesAnyText) {
   Suffix("%");
   for (std::string line :
