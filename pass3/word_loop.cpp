@@ -38,9 +38,16 @@ std::string_view SkipBlanksAndTabs(std::string_view s) {
 // An entry of a line's name list and the word it stands for: «Cost()» and «#F» stand
 // for the words Cost and F.
 struct LineVariable {
-  std::string word;
+  std::string_view word;   // a part of the entry or of the words' room
   std::string_view entry;  // a part of the name list, which outlives the loop
   size_t order = 0;        // its place in the list
+};
+
+// The room of a line's variables, kept from line to line so that a line needs no new
+// memory for them: the list, and the words that are no part of their entry.
+struct VariableRoom {
+  std::vector<LineVariable> list;
+  std::string words;
 };
 
 // The variables of a line's name list, sorted by word, each entry once and the entries
@@ -48,26 +55,34 @@ struct LineVariable {
 // than a map, and stays cheap to search on a line of thousands.
 class LineVariables {
  public:
-  // The word an entry stands for: its parentheses and a leading "#" gone.
-  static std::string WordOf(std::string_view entry) {
-    std::string word;
-    word.reserve(entry.size());
-    for (char c : entry)
-      if (c != '(' && c != ')') word += c;
-    if (StartsWith(word, "#")) word.erase(0, 1);
+  // The word an entry stands for: its parentheses and a leading "#" gone. A word
+  // without parentheses is a part of its entry; another is appended to `words`,
+  // which must have the room for it (a view into it stays valid while it grows).
+  static std::string_view WordOf(std::string_view entry, std::string& words) {
+    std::string_view word = entry;
+    if (entry.find_first_of("()") != std::string_view::npos) {
+      const size_t start = words.size();
+      for (char c : entry)
+        if (c != '(' && c != ')') words += c;
+      word = std::string_view(words).substr(start);
+    }
+    if (StartsWith(word, "#")) word.remove_prefix(1);
     return word;
   }
 
   // `room` holds the list; it is emptied first.
-  LineVariables(std::string_view scan_text, std::vector<LineVariable>& room) : list_(room) {
+  LineVariables(std::string_view scan_text, VariableRoom& room) : list_(room.list) {
     list_.clear();
+    // The words are no longer than the entries, so `words` never moves.
+    room.words.clear();
+    room.words.reserve(scan_text.size());
     TokenCursor entries(scan_text);
     // The entries stand between single blanks.
     list_.reserve(static_cast<size_t>(CountOf(scan_text, ' ')) + 1);
     while (!entries.Empty()) {
       std::string_view entry = entries.Next(kBlank);
       if (entry.empty() || EndsWith(TrimRight(entry), ":")) continue;
-      list_.push_back({WordOf(entry), entry, list_.size()});
+      list_.push_back({WordOf(entry, room.words), entry, list_.size()});
     }
     if (list_.size() < 2) return;
     if (list_.size() <= kFewEntries) {
@@ -100,9 +115,9 @@ class LineVariables {
       while (last != list_.end() && last->word == word) ++last;
       return {first, last};
     }
-    auto first = std::lower_bound(
-        list_.begin(), list_.end(), word,
-        [](const LineVariable& v, std::string_view w) { return std::string_view(v.word) < w; });
+    auto first =
+        std::lower_bound(list_.begin(), list_.end(), word,
+                         [](const LineVariable& v, std::string_view w) { return v.word < w; });
     auto last = first;
     while (last != list_.end() && last->word == word) ++last;
     return {first, last};
@@ -118,7 +133,7 @@ class LineVariables {
       bool seen = false;
       for (size_t k = 0; k < kept && !seen; ++k) seen = list_[k].entry == list_[i].entry;
       if (seen) continue;
-      if (kept != i) list_[kept] = std::move(list_[i]);
+      list_[kept] = list_[i];
       ++kept;
     }
     list_.erase(list_.begin() + static_cast<long>(kept), list_.end());
@@ -135,10 +150,9 @@ class LineVariables {
   std::vector<LineVariable>& list_;
 };
 
-// The room of the variable lists, kept from line to line so that a line needs no new
-// memory for its list.
-std::vector<LineVariable>& VariableRoom() {
-  static std::vector<LineVariable> room;
+// The room of the variable lists, kept from line to line.
+VariableRoom& Room() {
+  static VariableRoom room;
   return room;
 }
 
@@ -241,8 +255,7 @@ bool Loop::NewWord(std::string_view word, size_t start, std::string_view previou
 // The variables are listed on first need: a line of keywords and labels alone is
 // never scanned for them.
 const LineVariables& Loop::Variables() {
-  if (!variables_)
-    variables_.emplace(scan_text_ ? *scan_text_ : ScanStatement(line_), VariableRoom());
+  if (!variables_) variables_.emplace(scan_text_ ? *scan_text_ : ScanStatement(line_), Room());
   return *variables_;
 }
 
