@@ -67,13 +67,13 @@ std::string WithRemark(std::string code, const Remark& remark) {
   return code;
 }
 
-// The code holds OPEN and a blank, in any case, or ends in OPEN. Blanks are fewer than
-// letters: each is tried as the end of the word.
+// The code holds OPEN and a blank, in any case, or ends in OPEN. One pass over the
+// code: each blank, and the end, is tried as the end of the word.
 bool HoldsOpen(std::string_view code) {
-  for (size_t blank = code.find(' '); blank != std::string_view::npos;
-       blank = code.find(' ', blank + 1))
-    if (blank >= 4 && EqualsFolded(code.substr(blank - 4, 4), "OPEN")) return true;
-  return code.size() >= 4 && EqualsFolded(code.substr(code.size() - 4), "OPEN");
+  for (size_t end = 4; end <= code.size(); ++end)
+    if ((end == code.size() || code[end] == ' ') && EqualsFolded(code.substr(end - 4, 4), "OPEN"))
+      return true;
+  return false;
 }
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
