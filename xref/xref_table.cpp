@@ -1,8 +1,10 @@
 #include "xref/xref_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
+#include <unordered_set>
 
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
@@ -27,6 +29,29 @@ bool IsIgnored(const std::string& word) {
   return word == "?" || word == ")" || word == "()" || LeadingValue(word) > 0 ||
          (!word.empty() && word[0] == '0');
 }
+
+// The symbols met on one line, so that each counts once. Most lines have a few, which
+// are compared one by one with no memory taken; past those, a set keeps a line of
+// thousands quick.
+class SeenSymbols {
+ public:
+  // True the first time the symbol is met; it must outlive this list.
+  bool FirstTime(std::string_view symbol) {
+    if (count_ < few_.size()) {
+      for (size_t i = 0; i < count_; ++i)
+        if (few_[i] == symbol) return false;
+      few_[count_++] = symbol;
+      return true;
+    }
+    if (many_.empty()) many_.insert(few_.begin(), few_.end());
+    return many_.insert(symbol).second;
+  }
+
+ private:
+  std::array<std::string_view, 16> few_;
+  size_t count_ = 0;
+  std::unordered_set<std::string_view> many_;  // every symbol, once the few are full
+};
 
 // By label, a label line or a SUB or FUNCTION header starts a new row.
 enum class RowStart { kNone, kLabel, kRoutine };
@@ -166,10 +191,11 @@ void RecordLine(XrefTable& table, std::string_view line_text, std::string_view s
   TokenCursor words(symbols);
   if (words.Empty()) return;
   const RowStart start = table.mode == 1 ? RowStartOf(line_text) : RowStart::kNone;
-  std::unordered_set<std::string> seen;  // a symbol counts once per line
+  SeenSymbols seen;  // a symbol counts once per line
   while (!words.Empty()) {
-    std::string word(words.Next(" "));
-    if (!seen.insert(word).second) continue;
+    std::string_view symbol = words.Next(" ");
+    if (!seen.FirstTime(symbol)) continue;
+    std::string word(symbol);
     if (EndsWith(word, "(")) word += ')';
     const bool ignored = IsIgnored(word);
     if (start != RowStart::kNone) {

@@ -109,6 +109,14 @@ TEST_F(XrefTableTest, BySymbolListsEachLineOnceRightAligned) {
   EXPECT_EQ(Written(table), (Lines{"-[ X ]" + std::string(71, '-'), Field("X") + "   12,   40"}));
 }
 
+TEST_F(XrefTableTest, ALineOfManySymbolsRecordsEachOnce) {
+  XrefTable table = NewXrefTable(1);
+  // Sixteen symbols, then repeats and new ones.
+  Record(table, "x", "P O N M L K J I H G F E D C B A A Q B R Q A");
+  EXPECT_EQ(Written(table), (Lines{Field("NO LABEL:") +
+                                   "    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R"}));
+}
+
 TEST_F(XrefTableTest, BySymbolSortsByCodeAndGroupsByRisingLetters) {
   XrefTable table = NewXrefTable(2);
   Record(table, "x", "Zed apple #1 Alpha", 1);
