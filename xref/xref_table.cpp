@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <unordered_set>
@@ -104,10 +105,20 @@ std::string NameField(const std::string& name) {
 
 // A blank and the number right-aligned in `width` positions; a longer number widens
 // its field instead of losing digits.
+void AppendNumberField(std::string& text, long long number, int width) {
+  // A row lists many numbers: the digits are made in place, with no text of their own.
+  char digits[24];  // room for any long long
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  const size_t size = static_cast<size_t>(end - digits);
+  size_t fill = size < static_cast<size_t>(width) ? width - size : 0;
+  text.append(1 + fill, ' ');
+  text.append(digits, size);
+}
+
 std::string NumberField(long long number, int width) {
-  std::string digits = IntText(number);
-  size_t fill = digits.size() < static_cast<size_t>(width) ? width - digits.size() : 0;
-  return std::string(1 + fill, ' ') + digits;
+  std::string field;
+  AppendNumberField(field, number, width);
+  return field;
 }
 
 int DigitsOf(long long number) {
@@ -137,7 +148,7 @@ std::string TrimCommas(std::string text) {
 std::string LineNumbers(const XrefRow& row, int width) {
   std::string text;
   for (long long line : row.lines) {
-    text += NumberField(line, width);
+    AppendNumberField(text, line, width);
     text += ',';
   }
   return text;
