@@ -27,8 +27,9 @@ uint64_t Mix(uint64_t hash, uint64_t word) {
 
 // Eight bytes at a time, the last eight (or the first and last four, or three of the
 // bytes) read whole, overlapping what went before; the length is in the seed. Names are
-// short, and a byte at a time made the hash the longest part of a look-up.
-size_t HashOf(std::string_view name) {
+// short, and a byte at a time made the hash the longest part of a look-up. Inline, as
+// the call cost a good part of what the hash does.
+inline size_t HashOf(std::string_view name) {
   const char* p = name.data();
   const size_t n = name.size();
   uint64_t hash = (n + 1) * 0x9e3779b97f4a7c15ull;
@@ -64,10 +65,6 @@ size_t NameIndex::SlotOf(std::string_view name) const {
   }
 }
 
-bool NameIndex::Holds(std::string_view name) const {
-  return !slots_.empty() && slots_[SlotOf(name)] != kEmpty;
-}
-
 bool NameIndex::Insert(std::string_view name) {
   if (2 * (starts_.size() + 1) > slots_.size()) Grow();
   size_t slot = SlotOf(name);
@@ -94,10 +91,6 @@ void NameIndex::Clear() {
   names_.clear();
   starts_.clear();
   slots_.clear();
-}
-
-bool NameList::Holds(std::string_view entry) const {
-  return !entry.empty() && index_.Holds(entry);
 }
 
 void NameList::Add(std::string_view entry) {

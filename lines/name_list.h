@@ -27,7 +27,10 @@ using NameSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 // costs in a NameSet, and a look-up touches the table, one start and the name.
 class NameIndex {
  public:
-  bool Holds(std::string_view name) const;
+  // In the header, as the look-ups are many and short.
+  bool Holds(std::string_view name) const {
+    return !slots_.empty() && slots_[SlotOf(name)] != kEmpty;
+  }
   // Adds the name; false when it was there already.
   bool Insert(std::string_view name);
   void Clear();
@@ -54,7 +57,7 @@ class NameList {
 
   // The entry is in the list, exactly as written (callers fold case first where the
   // list holds upper-case names).
-  bool Holds(std::string_view entry) const;
+  bool Holds(std::string_view entry) const { return !entry.empty() && index_.Holds(entry); }
   // Appends the entry and one blank; an entry may be added twice.
   void Add(std::string_view entry);
   // Adds the entry unless the list holds it; true when it was added.
