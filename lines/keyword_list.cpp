@@ -168,9 +168,4 @@ bool KeywordList::HoldsAnyForm(std::string_view word) const {
   return HoldsFolded(entries_, word) || HoldsFolded(entries_, word, "()");
 }
 
-const KeywordList& Keywords() {
-  static const KeywordList list;
-  return list;
-}
-
 }  // namespace quillo

@@ -64,7 +64,11 @@ class KeywordList {
   Form stripped_;
 };
 
-// The one keyword list of the program, built on first use.
-const KeywordList& Keywords();
+// The one keyword list of the program, built on first use. Inline, as it is asked
+// for word by word.
+inline const KeywordList& Keywords() {
+  static const KeywordList list;
+  return list;
+}
 
 }  // namespace quillo
