@@ -165,9 +165,7 @@ class Loop {
         lists_(lists),
         line_(line),
         scan_text_(scan_text),
-        rules_{run.settings, lists.untyped_letters, run.StringVarList, run.DeclaredNames} {
-    if (run.settings.SuffixEnabled != 0) places_.emplace(line);
-  }
+        rules_{run.settings, lists.untyped_letters, run.StringVarList, run.DeclaredNames} {}
 
   void Result(std::string* result);
 
@@ -263,6 +261,8 @@ void Loop::Variable(std::string_view word, std::span<const LineVariable> entries
                     std::string_view previous) {
   std::string& new_word = new_word_;
   ChangeCase(word, run_.settings.VariableCase, &new_word);
+  // The places are found for the first variable: most lines without one never need them.
+  if (run_.settings.SuffixEnabled != 0 && !places_) places_.emplace(line_);
   bool typed_here = places_ && places_->Typed(start, word.size(), previous);
   if (!typed_here) new_word += TypeSuffix(rules_, word, upper_);
   for (const LineVariable& variable : entries) {
