@@ -231,10 +231,13 @@ bool Loop::FollowedByLabel(std::string_view rest) {
 bool Loop::NewWord(std::string_view word, size_t start, std::string_view previous) {
   // A word with a quote in it holds a string literal, whatever list names it: a
   // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
-  if (Contains(word, '"')) return false;
-  const Settings& settings = run_.settings;
+  // The quote is looked for while the word is folded, in the same pass.
   upper_.resize(word.size());
-  for (size_t k = 0; k < word.size(); ++k) upper_[k] = UpperChar(word[k]);
+  for (size_t k = 0; k < word.size(); ++k) {
+    if (word[k] == '"') return false;
+    upper_[k] = UpperChar(word[k]);
+  }
+  const Settings& settings = run_.settings;
   if (lists_.routines.HoldsUpper(upper_) || run_.LabelNames.Holds(upper_)) {
     ChangeCase(word, settings.LabelCase, &new_word_);
     return true;
