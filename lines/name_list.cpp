@@ -49,6 +49,15 @@ inline size_t HashOf(std::string_view name) {
   return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
+// Names are short: compared here they cost less than the call a library compare
+// takes, and the probe then calls nothing.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string_view NameIndex::Name(size_t number) const {
@@ -61,7 +70,7 @@ size_t NameIndex::SlotOf(std::string_view name) const {
   const size_t mask = slots_.size() - 1;
   for (size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
     uint32_t held = slots_[slot];
-    if (held == kEmpty || Name(held - 1) == name) return slot;
+    if (held == kEmpty || SameName(Name(held - 1), name)) return slot;
   }
 }
 
