@@ -111,7 +111,7 @@ bool WriteSummaries(Pass4& pass) {
 PassResult ScanSource(Run& run, LineReader& source, XrefTable& table) {
   LineJoiner joiner;
   return ReadLogicalLines(run, source, EscPoll::kAfterCounting, joiner, [&](std::string& line) {
-    RecordLine(table, TrimBlanks(line), LineSymbols(line), run.status.LinesRead);
+    RecordLine(table, TrimmedView(line), LineSymbols(line), run.status.LinesRead);
     return true;
   });
 }

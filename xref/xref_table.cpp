@@ -71,17 +71,17 @@ XrefRow StartedRow(RowStart start, std::string_view line_text, std::string_view 
   return XrefRow{UpperCase(line_text.substr(0, 3)) + ":" + std::string(routine), {}, {}, {}};
 }
 
-void AddSymbol(XrefRow& row, const std::string& symbol) {
-  if (symbol.empty() || !row.symbols.insert(symbol).second) return;
+void AddSymbol(XrefRow& row, std::string_view symbol) {
+  if (symbol.empty() || !row.symbols.emplace(symbol).second) return;
   row.items += ' ';
   row.items += symbol;
   row.items += ',';
 }
 
-void AddLine(XrefTable& table, const std::string& symbol, long long line_number) {
+void AddLine(XrefTable& table, std::string_view symbol, long long line_number) {
   if (symbol.empty()) return;
-  auto [found, added] = table.row_of.try_emplace(symbol, table.rows.size());
-  if (added) table.rows.push_back(XrefRow{symbol, {}, {}, {}});
+  auto [found, added] = table.row_of.try_emplace(std::string(symbol), table.rows.size());
+  if (added) table.rows.push_back(XrefRow{std::string(symbol), {}, {}, {}});
   std::vector<long long>& lines = table.rows[found->second].lines;
   if (lines.empty() || lines.back() != line_number) lines.push_back(line_number);
   table.largest_line = std::max(table.largest_line, line_number);
@@ -216,9 +216,9 @@ void RecordLine(XrefTable& table, std::string_view line_text, std::string_view s
     }
     if (ignored) continue;
     if (table.mode == 1) {
-      AddSymbol(table.rows.back(), TrimBlanks(word));
+      AddSymbol(table.rows.back(), TrimmedView(word));
     } else {
-      AddLine(table, TrimBlanks(word), line_number);
+      AddLine(table, TrimmedView(word), line_number);
     }
   }
 }
