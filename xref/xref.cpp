@@ -120,9 +120,10 @@ PassResult ScanSource(Run& run, LineReader& source, XrefTable& table) {
 
 std::string LineSymbols(std::string_view line) {
   Remark remark;
-  std::string code = SplitRemark(line, &remark);
+  // A view of SplitRemark's memory: nothing below splits another line.
+  std::string_view code = SplitRemark(line, &remark);
   size_t rem = FindRemarkStart(code);
-  if (rem != std::string::npos && TrimBlanks(code.substr(0, rem)).empty()) return "";
+  if (rem != std::string::npos && TrimmedView(code.substr(0, rem)).empty()) return "";
   return ScanStatement(SpaceOperators(code));
 }
 
