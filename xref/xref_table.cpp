@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <unordered_set>
 
@@ -88,12 +89,15 @@ void AddLine(XrefTable& table, std::string_view symbol, long long line_number) {
 }
 
 // Names in the order of their name fields: compared as if filled with blanks.
+// The common length is compared in one call (memcmp compares unsigned, as the fields
+// are); only the longer name's rest is held against the blanks.
 bool NameBefore(const std::string& a, const std::string& b) {
-  size_t length = std::max(a.size(), b.size());
-  for (size_t i = 0; i < length; ++i) {
-    unsigned char ca = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
-    unsigned char cb = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
-    if (ca != cb) return ca < cb;
+  const size_t common = std::min(a.size(), b.size());
+  if (int order = std::memcmp(a.data(), b.data(), common); order != 0) return order < 0;
+  const std::string& longer = a.size() > b.size() ? a : b;
+  for (size_t i = common; i < longer.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(longer[i]);
+    if (c != ' ') return &longer == &a ? c < ' ' : ' ' < c;
   }
   return a.size() < b.size();
 }

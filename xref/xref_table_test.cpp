@@ -137,6 +137,19 @@ TEST_F(XrefTableTest, BySymbolSortsByCodeAndGroupsByRisingLetters) {
                             }));
 }
 
+TEST_F(XrefTableTest, BySymbolAShorterNameSortsAsIfFilledWithBlanks) {
+  XrefTable table = NewXrefTable(2);
+  // «A» reads as «A »: after «A» and a control character, before «A!» and «AB».
+  Record(table, "x", "AB A A! A\x01", 1);
+  EXPECT_EQ(Written(table), (Lines{
+                                "-[ A ]" + std::string(71, '-'),
+                                Field("A\x01") + "    1",
+                                Field("A") + "    1",
+                                Field("A!") + "    1",
+                                Field("AB") + "    1",
+                            }));
+}
+
 TEST_F(XrefTableTest, LongNamesAreKeptWhole) {
   XrefTable by_symbol = NewXrefTable(2);
   Record(by_symbol, "x", "ABCDEFGHIJKLMNOPQRSTUV ABCDEFGHIJKLMNOPQRSTUW ABCDEFGHIJKLMNOPQRST", 1);
