@@ -135,25 +135,28 @@ void SplitWords(std::string_view t, Words& words) {
   }
 }
 
-// The words from word `first` on with their label marks, single blanks between them.
-std::string JoinWords(const Words& words, size_t first) {
-  std::string s;
+// The words from word `first` on with their label marks, single blanks between them,
+// appended to `s`.
+void AppendJoinedWords(const Words& words, size_t first, std::string& s) {
   for (size_t i = first; i < words.list.size(); ++i) {
     if (i > first) s += ' ';
     s += words.At(i);
     s.append(static_cast<size_t>(words.list[i].colons), ':');
   }
-  return s;
 }
 
-// The token the name pass reads for word i: the word with its label marks. A word that
-// starts with "DATA" takes the rest of the words with it, as the splitter's DATA rule
-// does; it is then the last token.
-std::string TokenAt(const Words& words, size_t i) {
-  if (StartsWith(words.At(i), "DATA")) return JoinWords(words, i);
-  std::string token(words.At(i));
+// The token the name pass reads for word i, put in `token`: the word with its label
+// marks. A word that starts with "DATA" takes the rest of the words with it, as the
+// splitter's DATA rule does; it is then the last token. `token` is assigned, not made
+// anew, so that one buffer serves every word of every line.
+void TokenInto(const Words& words, size_t i, std::string& token) {
+  token.clear();
+  if (StartsWith(words.At(i), "DATA")) {
+    AppendJoinedWords(words, i, token);
+    return;
+  }
+  token.append(words.At(i));
   token.append(static_cast<size_t>(words.list[i].colons), ':');
-  return token;
 }
 
 // "0", "00", "0.0": a line can neither jump to nor return to line 0.
@@ -340,8 +343,8 @@ void CleanUp(std::string& out) {
 }
 
 // Keeps the names among the words, with a ":" behind every label and jump target, in
-// `r`, whose room is used again.
-void CollectNames(std::string_view t, const Words& words, std::string& r) {
+// `r`, whose room is used again; `c` is the room for the word being judged.
+void CollectNames(std::string_view t, const Words& words, std::string& r, std::string& c) {
   // A line that is one label, continued with "_" and so not taken whole before.
   const bool lone_label = IsLabelDefinition(t);
   OperandTexts operands;
@@ -350,7 +353,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r) {
   Branch branch = Branch::kNone;
   const KeywordList& keywords = Keywords();
   for (size_t i = 0; i < words.list.size(); ++i) {
-    std::string c = TokenAt(words, i);
+    TokenInto(words, i, c);
     const bool last = StartsWith(c, "DATA");
     // A "(" that stood alone leaves its ")" as the word.
     if (StartsWith(c, "(")) c.erase(0, 1);
@@ -378,6 +381,7 @@ struct ScanMemory {
   std::string input;
   std::string result;
   std::string statement;
+  std::string token;
   Words words;
 };
 
@@ -406,7 +410,7 @@ void Scan(std::string_view line, ScanMemory& memory) {
   bool defines_first = LeadingValue(words.text) != 0 || OpensWithLabel(t);
   if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
   MarkOnListTargets(t, words);
-  CollectNames(t, words, memory.result);
+  CollectNames(t, words, memory.result, memory.token);
 }
 
 }  // namespace
