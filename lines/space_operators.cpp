@@ -260,6 +260,9 @@ struct StatementTracker {
 };
 
 bool PrintWordAt(std::string_view line, size_t i) {
+  // Asked of nearly every character: most start neither word nor a "?".
+  const char first = UpperChar(line[i]);
+  if (first != 'P' && first != 'L' && first != '?') return false;
   if (NameBefore(line, i)) return false;
   // A "?" that becomes PRINT counts as one: the separators are decided on the first
   // run already, not only once the "?" reads PRINT.
@@ -290,7 +293,8 @@ void Follow(StatementTracker& t, std::string_view line, size_t i) {
     t.past_print = false;
   } else if (NameBefore(line, i)) {
     // Inside a name neither a REM nor a PRINT can start.
-  } else if (SpellingAt(line, i, kRemSpellings) > 0) {
+  } else if ((c == 'R' || c == 'r') && SpellingAt(line, i, kRemSpellings) > 0) {
+    // Every spelling of REM starts with R or r; the test spares the search elsewhere.
     t.in_remark = true;
   } else if (t.depth == 0 && PrintWordAt(line, i)) {
     t.past_print = true;
