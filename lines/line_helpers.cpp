@@ -271,6 +271,18 @@ const std::string& SplitRemark(std::string_view line, Remark* remark) {
   return memory.code;
 }
 
+namespace {
+
+// A digit, a decimal point or an exponent letter stands at `i`: the number before it
+// may go on.
+bool GoesOnNumber(std::string_view s, size_t i) {
+  if (i == s.size()) return false;
+  char c = s[i];
+  return IsDigit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
+}  // namespace
+
 double LeadingValue(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
@@ -299,6 +311,13 @@ double LeadingValue(std::string_view s) {
     }
     return value;
   }
+  // Line numbers and most other numbers asked about are a few digits with nothing
+  // after them that could go on a number: their value is summed in one short loop.
+  size_t digit_end = i;
+  long long small = 0;
+  while (digit_end < s.size() && digit_end - i < 9 && IsDigit(s[digit_end]))
+    small = small * 10 + (s[digit_end++] - '0');
+  if (digit_end > i && !GoesOnNumber(s, digit_end)) return static_cast<double>(small);
   // The number is read in place; only a number that is not a small whole one is
   // copied, as strtod reads it, into a buffer.
   const size_t first = i;
