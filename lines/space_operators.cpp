@@ -158,7 +158,8 @@ std::string GiveBlank(std::string_view s, char end, const Statement& statement) 
 // and their like for every operator comes to once no double blank is left. The result
 // is appended to `out`; what `out` held before is not looked at.
 void CompressInto(std::string_view s, std::string& out) {
-  constexpr CharSet kOperators("=:;,+-\\/*^<>");
+  // Static, so that the table is not built anew on the stack at every call.
+  static constexpr CharSet kOperators("=:;,+-\\/*^<>");
   // The result is never longer than `s`: it is written in place, and cut to its length.
   const size_t start = out.size();
   out.resize(start + s.size());

@@ -115,7 +115,8 @@ constexpr size_t kLongestBlockWord = 8;
 // The word, in any case, as a block word; kOther for every other word.
 BlockWord BlockWordOf(std::string_view word) {
   // The letters the block words start with: most words are told by their first.
-  constexpr CharSet kFirstLetters("CDEFLNRSTW");
+  // Static, so that the table is not built anew on the stack at every call.
+  static constexpr CharSet kFirstLetters("CDEFLNRSTW");
   if (word.size() < 2 || word.size() > kLongestBlockWord) return BlockWord::kOther;
   if (!kFirstLetters.Has(UpperChar(word[0]))) return BlockWord::kOther;
   char folded[kLongestBlockWord];
