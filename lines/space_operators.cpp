@@ -23,9 +23,13 @@ bool IsOneOf(char c, std::string_view set) {
   return set.find(c) != std::string_view::npos;
 }
 
-// A name runs on through letters, digits, ".", "_" and type characters.
+// A name runs on through letters, digits, ".", "_" and type characters. Asked of
+// nearly every character of a line, so it is one look-up in a set.
+constexpr CharSet kNameGoesOn(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._$%&!#@");
+
 bool ContinuesName(char c) {
-  return IsNameChar(c) || IsTypeChar(c);
+  return kNameGoesOn.Has(c);
 }
 
 // A segment starts after a quote or at the start of the line, where no name stands.
