@@ -156,7 +156,8 @@ void TokenInto(const Words& words, size_t i, std::string& token) {
     return;
   }
   token.append(words.At(i));
-  token.append(static_cast<size_t>(words.list[i].colons), ':');
+  // Most words have no label mark, and an empty append still costs a call.
+  if (words.list[i].colons > 0) token.append(static_cast<size_t>(words.list[i].colons), ':');
 }
 
 // "0", "00", "0.0": a line can neither jump to nor return to line 0.
