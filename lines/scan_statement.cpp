@@ -207,6 +207,9 @@ size_t CollectOnList(std::string_view t, const std::string& upper, size_t on,
 // so a jump earlier in the line does not hide the list. `t` is the statement, `words`
 // its words.
 void MarkOnListTargets(std::string_view t, Words& words) {
+  // A list has a "," after its GOTO or GOSUB: without one anywhere there is none, and
+  // that is told quicker than the search for ON, whose O is a common letter.
+  if (!Contains(t, ',')) return;
   if (FindFolded(t, "ON ") == std::string_view::npos) return;  // no ON list at all
   std::string upper = UpperCase(t);
   std::unordered_set<std::string> targets;
