@@ -81,10 +81,14 @@ constexpr CharSet kRunEnds("-=+\\/><*^(),;: \"'");
 // remark is cut, and blank runs shrink to one blank, with none in front. `words` is
 // emptied first; its room serves every line.
 void SplitWords(std::string_view t, Words& words) {
-  words.text.clear();
   words.list.clear();
   words.trailing_blank = false;
-  words.text.reserve(t.size() + 2);
+  // No character gives more than three of the text (a "(" gives a blank and "()"): the
+  // text is written into room of that size, cut to its length at the end, so that the
+  // many short pieces are copied without the checks of an append each.
+  words.text.resize(3 * t.size());
+  char* const text = words.text.data();
+  size_t used = 0;
   // A word is at least one character and a separator long.
   words.list.reserve(t.size() / 2 + 2);
   bool in_string = false;
@@ -92,11 +96,11 @@ void SplitWords(std::string_view t, Words& words) {
   // Characters of t that end before `end` join the open word.
   auto put = [&](std::string_view piece, size_t end) {
     if (!open) {
-      if (!words.list.empty()) words.text += ' ';
-      words.list.push_back({words.text.size(), 0, 0, 0});
+      if (!words.list.empty()) text[used++] = ' ';
+      words.list.push_back({used, 0, 0, 0});
       open = true;
     }
-    words.text.append(piece);
+    for (char c : piece) text[used++] = c;
     words.list.back().size += piece.size();
     words.list.back().next = end;
     words.trailing_blank = false;
@@ -133,6 +137,7 @@ void SplitWords(std::string_view t, Words& words) {
       i = end - 1;
     }
   }
+  words.text.resize(used);
 }
 
 // The words from word `first` on with their label marks, single blanks between them,
