@@ -286,7 +286,9 @@ bool PrintWordAt(std::string_view line, size_t i) {
 }
 
 void Follow(StatementTracker& t, std::string_view line, size_t i) {
-  if (t.in_remark) return;
+  // Only these characters can change what the tracker knows: most are passed at once.
+  static constexpr CharSet kTracked("'():RrPpLl?");
+  if (t.in_remark || !kTracked.Has(line[i])) return;
   char c = line[i];
   if (c == '\'') {
     t.in_remark = true;
