@@ -29,10 +29,17 @@ struct Pass1 {
   std::unordered_set<std::string> lone_labels;
 };
 
+// The text from its first character that is no blank or TAB on; a plain walk, where
+// find_first_not_of would search its set once for every character.
+std::string_view TrimLeadingBlanksAndTabs(std::string_view s) {
+  size_t start = 0;
+  while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
+  return s.substr(start);
+}
+
 // The line starts with DECLARE, SUB or FUNCTION, in any case.
 bool MayNameRoutine(std::string_view code) {
-  size_t start = code.find_first_not_of(" \t");
-  std::string_view trimmed = start == std::string_view::npos ? "" : code.substr(start);
+  std::string_view trimmed = TrimLeadingBlanksAndTabs(code);
   for (std::string_view word : {"DECLARE ", "SUB ", "FUNCTION "})
     if (EqualsFolded(trimmed.substr(0, word.size()), word)) return true;
   return false;
