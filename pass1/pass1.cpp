@@ -150,8 +150,11 @@ bool HoldsBranchWord(std::string_view text) {
 // holds a branch word. Compression adds none of these and joins no letters, so a code
 // without them is passed over before it is compressed.
 bool MayHoldLabels(std::string_view code) {
-  size_t first = code.find_first_not_of(" \t\n");  // as LeadingValue skips them
-  if (first != std::string_view::npos && Contains("0123456789.+-&", code[first])) return true;
+  // Past the characters LeadingValue skips, in a plain walk.
+  size_t first = 0;
+  while (first < code.size() && (code[first] == ' ' || code[first] == '\t' || code[first] == '\n'))
+    ++first;
+  if (first < code.size() && Contains("0123456789.+-&", code[first])) return true;
   return Contains(code, ':') || HoldsBranchWord(code);
 }
 
