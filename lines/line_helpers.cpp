@@ -125,7 +125,8 @@ std::string TrimBlanks(std::string_view s) {
 void TrimBlanksInPlace(std::string* s) {
   std::string_view kept = TrimmedView(*s);
   size_t start = static_cast<size_t>(kept.data() - s->data());
-  s->resize(start + kept.size());
+  // Each cut is made only where there is something to cut.
+  if (start + kept.size() < s->size()) s->resize(start + kept.size());
   if (start > 0) s->erase(0, start);
 }
 
