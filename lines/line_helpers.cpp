@@ -125,7 +125,8 @@ std::string TrimBlanks(std::string_view s) {
 void TrimBlanksInPlace(std::string* s) {
   std::string_view kept = TrimmedView(*s);
   size_t start = static_cast<size_t>(kept.data() - s->data());
-  s->resize(start + kept.size());
+  // Each cut is made only where there is something to cut.
+  if (start + kept.size() < s->size()) s->resize(start + kept.size());
   if (start > 0) s->erase(0, start);
 }
 
@@ -271,34 +272,44 @@ const std::string& SplitRemark(std::string_view line, Remark* remark) {
   return memory.code;
 }
 
-double LeadingValue(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
-  // Most texts asked about are words: no number starts with a letter.
-  if (i == s.size() || IsAsciiLetter(s[i])) return 0;
-  if (s[i] == '&') {
-    ++i;
-    int base = 8;
-    if (i < s.size()) {
-      char r = UpperChar(s[i]);
-      if (r == 'H')
-        base = 16, ++i;
-      else if (r == 'O' || r == 'Q')
-        base = 8, ++i;
-      else if (r == 'B')
-        base = 2, ++i;
-      else if (!IsDigit(r))
-        return 0;
-    }
-    double value = 0;
-    for (; i < s.size(); ++i) {
-      char c = UpperChar(s[i]);
-      int digit = IsDigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
-      if (digit >= base) break;
-      value = value * base + digit;
-    }
-    return value;
+namespace {
+
+// A digit, a decimal point or an exponent letter stands at `i`: the number before it
+// may go on.
+bool GoesOnNumber(std::string_view s, size_t i) {
+  if (i == s.size()) return false;
+  char c = s[i];
+  return IsDigit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
+// The value of the &H, &O, &Q, &B or & number whose "&" stands at `i`. This and the
+// next are kept out of LeadingValue so that its common path saves fewer registers.
+[[gnu::noinline]] double RadixValue(std::string_view s, size_t i) {
+  ++i;
+  int base = 8;
+  if (i < s.size()) {
+    char r = UpperChar(s[i]);
+    if (r == 'H')
+      base = 16, ++i;
+    else if (r == 'O' || r == 'Q')
+      base = 8, ++i;
+    else if (r == 'B')
+      base = 2, ++i;
+    else if (!IsDigit(r))
+      return 0;
   }
+  double value = 0;
+  for (; i < s.size(); ++i) {
+    char c = UpperChar(s[i]);
+    int digit = IsDigit(c) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+    if (digit >= base) break;
+    value = value * base + digit;
+  }
+  return value;
+}
+
+// The value of the decimal number that starts at `i`, in any of its forms.
+[[gnu::noinline]] double DecimalValue(std::string_view s, size_t i) {
   // The number is read in place; only a number that is not a small whole one is
   // copied, as strtod reads it, into a buffer.
   const size_t first = i;
@@ -342,6 +353,24 @@ double LeadingValue(std::string_view s) {
     number.append(s.substr(exponent_start, exponent_end - exponent_start));
   }
   return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace
+
+double LeadingValue(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
+  // Most texts asked about are words: no number starts with a letter.
+  if (i == s.size() || IsAsciiLetter(s[i])) return 0;
+  if (s[i] == '&') return RadixValue(s, i);
+  // Line numbers and most other numbers asked about are a few digits with nothing
+  // after them that could go on a number: their value is summed in one short loop.
+  size_t digit_end = i;
+  long long small = 0;
+  while (digit_end < s.size() && digit_end - i < 9 && IsDigit(s[digit_end]))
+    small = small * 10 + (s[digit_end++] - '0');
+  if (digit_end > i && !GoesOnNumber(s, digit_end)) return static_cast<double>(small);
+  return DecimalValue(s, i);
 }
 
 }  // namespace quillo

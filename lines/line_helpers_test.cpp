@@ -186,5 +186,28 @@ TEST(LeadingValue, WholeNumbersKeepTheirExactValueAndSign) {
   EXPECT_EQ(LeadingValue("007"), 7.0);
 }
 
+// Short whole numbers are summed in a loop of their own that stops after nine digits:
+// a number that goes on past that, or past its digits, is still read whole.
+TEST(LeadingValue, NumbersThatGoOnAfterTheirFirstDigitsAreReadWhole) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"123456789 X", 123456789},
+      {"1234567890", 1234567890},
+      {"0000000001", 1},
+      {"123456789.5", 123456789.5},
+      {"25.75", 25.75},
+      {"3E2", 300},
+      {"3e2", 300},
+      {"4D1", 40},
+      {"4d1", 40},
+      {"10:", 10},
+      {"10E", 10},
+      {"1000000000000", 1e12},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingValue(c.text), c.value) << c.text;
+}
+
 }  // namespace
 }  // namespace quillo

@@ -81,10 +81,14 @@ constexpr CharSet kRunEnds("-=+\\/><*^(),;: \"'");
 // remark is cut, and blank runs shrink to one blank, with none in front. `words` is
 // emptied first; its room serves every line.
 void SplitWords(std::string_view t, Words& words) {
-  words.text.clear();
   words.list.clear();
   words.trailing_blank = false;
-  words.text.reserve(t.size() + 2);
+  // No character gives more than three of the text (a "(" gives a blank and "()"): the
+  // text is written into room of that size, cut to its length at the end, so that the
+  // many short pieces are copied without the checks of an append each.
+  words.text.resize(3 * t.size());
+  char* const text = words.text.data();
+  size_t used = 0;
   // A word is at least one character and a separator long.
   words.list.reserve(t.size() / 2 + 2);
   bool in_string = false;
@@ -92,11 +96,11 @@ void SplitWords(std::string_view t, Words& words) {
   // Characters of t that end before `end` join the open word.
   auto put = [&](std::string_view piece, size_t end) {
     if (!open) {
-      if (!words.list.empty()) words.text += ' ';
-      words.list.push_back({words.text.size(), 0, 0, 0});
+      if (!words.list.empty()) text[used++] = ' ';
+      words.list.push_back({used, 0, 0, 0});
       open = true;
     }
-    words.text.append(piece);
+    for (char c : piece) text[used++] = c;
     words.list.back().size += piece.size();
     words.list.back().next = end;
     words.trailing_blank = false;
@@ -133,27 +137,32 @@ void SplitWords(std::string_view t, Words& words) {
       i = end - 1;
     }
   }
+  words.text.resize(used);
 }
 
-// The words from word `first` on with their label marks, single blanks between them.
-std::string JoinWords(const Words& words, size_t first) {
-  std::string s;
+// The words from word `first` on with their label marks, single blanks between them,
+// appended to `s`.
+void AppendJoinedWords(const Words& words, size_t first, std::string& s) {
   for (size_t i = first; i < words.list.size(); ++i) {
     if (i > first) s += ' ';
     s += words.At(i);
     s.append(static_cast<size_t>(words.list[i].colons), ':');
   }
-  return s;
 }
 
-// The token the name pass reads for word i: the word with its label marks. A word that
-// starts with "DATA" takes the rest of the words with it, as the splitter's DATA rule
-// does; it is then the last token.
-std::string TokenAt(const Words& words, size_t i) {
-  if (StartsWith(words.At(i), "DATA")) return JoinWords(words, i);
-  std::string token(words.At(i));
-  token.append(static_cast<size_t>(words.list[i].colons), ':');
-  return token;
+// The token the name pass reads for word i, put in `token`: the word with its label
+// marks. A word that starts with "DATA" takes the rest of the words with it, as the
+// splitter's DATA rule does; it is then the last token. `token` is assigned, not made
+// anew, so that one buffer serves every word of every line.
+void TokenInto(const Words& words, size_t i, std::string& token) {
+  token.clear();
+  if (StartsWith(words.At(i), "DATA")) {
+    AppendJoinedWords(words, i, token);
+    return;
+  }
+  token.append(words.At(i));
+  // Most words have no label mark, and an empty append still costs a call.
+  if (words.list[i].colons > 0) token.append(static_cast<size_t>(words.list[i].colons), ':');
 }
 
 // "0", "00", "0.0": a line can neither jump to nor return to line 0.
@@ -203,6 +212,9 @@ size_t CollectOnList(std::string_view t, const std::string& upper, size_t on,
 // so a jump earlier in the line does not hide the list. `t` is the statement, `words`
 // its words.
 void MarkOnListTargets(std::string_view t, Words& words) {
+  // A list has a "," after its GOTO or GOSUB: without one anywhere there is none, and
+  // that is told quicker than the search for ON, whose O is a common letter.
+  if (!Contains(t, ',')) return;
   if (FindFolded(t, "ON ") == std::string_view::npos) return;  // no ON list at all
   std::string upper = UpperCase(t);
   std::unordered_set<std::string> targets;
@@ -340,8 +352,8 @@ void CleanUp(std::string& out) {
 }
 
 // Keeps the names among the words, with a ":" behind every label and jump target, in
-// `r`, whose room is used again.
-void CollectNames(std::string_view t, const Words& words, std::string& r) {
+// `r`, whose room is used again; `c` is the room for the word being judged.
+void CollectNames(std::string_view t, const Words& words, std::string& r, std::string& c) {
   // A line that is one label, continued with "_" and so not taken whole before.
   const bool lone_label = IsLabelDefinition(t);
   OperandTexts operands;
@@ -350,7 +362,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r) {
   Branch branch = Branch::kNone;
   const KeywordList& keywords = Keywords();
   for (size_t i = 0; i < words.list.size(); ++i) {
-    std::string c = TokenAt(words, i);
+    TokenInto(words, i, c);
     const bool last = StartsWith(c, "DATA");
     // A "(" that stood alone leaves its ")" as the word.
     if (StartsWith(c, "(")) c.erase(0, 1);
@@ -378,6 +390,7 @@ struct ScanMemory {
   std::string input;
   std::string result;
   std::string statement;
+  std::string token;
   Words words;
 };
 
@@ -406,7 +419,7 @@ void Scan(std::string_view line, ScanMemory& memory) {
   bool defines_first = LeadingValue(words.text) != 0 || OpensWithLabel(t);
   if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
   MarkOnListTargets(t, words);
-  CollectNames(t, words, memory.result);
+  CollectNames(t, words, memory.result, memory.token);
 }
 
 }  // namespace

@@ -23,9 +23,13 @@ bool IsOneOf(char c, std::string_view set) {
   return set.find(c) != std::string_view::npos;
 }
 
-// A name runs on through letters, digits, ".", "_" and type characters.
+// A name runs on through letters, digits, ".", "_" and type characters. Asked of
+// nearly every character of a line, so it is one look-up in a set.
+constexpr CharSet kNameGoesOn(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._$%&!#@");
+
 bool ContinuesName(char c) {
-  return IsNameChar(c) || IsTypeChar(c);
+  return kNameGoesOn.Has(c);
 }
 
 // A segment starts after a quote or at the start of the line, where no name stands.
@@ -158,7 +162,8 @@ std::string GiveBlank(std::string_view s, char end, const Statement& statement) 
 // and their like for every operator comes to once no double blank is left. The result
 // is appended to `out`; what `out` held before is not looked at.
 void CompressInto(std::string_view s, std::string& out) {
-  constexpr CharSet kOperators("=:;,+-\\/*^<>");
+  // Static, so that the table is not built anew on the stack at every call.
+  static constexpr CharSet kOperators("=:;,+-\\/*^<>");
   // The result is never longer than `s`: it is written in place, and cut to its length.
   const size_t start = out.size();
   out.resize(start + s.size());
@@ -260,6 +265,9 @@ struct StatementTracker {
 };
 
 bool PrintWordAt(std::string_view line, size_t i) {
+  // Asked of nearly every character: most start neither word nor a "?".
+  const char first = UpperChar(line[i]);
+  if (first != 'P' && first != 'L' && first != '?') return false;
   if (NameBefore(line, i)) return false;
   // A "?" that becomes PRINT counts as one: the separators are decided on the first
   // run already, not only once the "?" reads PRINT.
@@ -278,7 +286,9 @@ bool PrintWordAt(std::string_view line, size_t i) {
 }
 
 void Follow(StatementTracker& t, std::string_view line, size_t i) {
-  if (t.in_remark) return;
+  // Only these characters can change what the tracker knows: most are passed at once.
+  static constexpr CharSet kTracked("'():RrPpLl?");
+  if (t.in_remark || !kTracked.Has(line[i])) return;
   char c = line[i];
   if (c == '\'') {
     t.in_remark = true;
@@ -290,7 +300,8 @@ void Follow(StatementTracker& t, std::string_view line, size_t i) {
     t.past_print = false;
   } else if (NameBefore(line, i)) {
     // Inside a name neither a REM nor a PRINT can start.
-  } else if (SpellingAt(line, i, kRemSpellings) > 0) {
+  } else if ((c == 'R' || c == 'r') && SpellingAt(line, i, kRemSpellings) > 0) {
+    // Every spelling of REM starts with R or r; the test spares the search elsewhere.
     t.in_remark = true;
   } else if (t.depth == 0 && PrintWordAt(line, i)) {
     t.past_print = true;

@@ -88,6 +88,12 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 }
 
 std::string RemoveChars(std::string_view s, std::string_view set) {
+  if (set.size() == 1) {
+    // Most calls remove one character, which needs no table.
+    std::string out(s);
+    std::erase(out, set[0]);
+    return out;
+  }
   const CharSet removed(set);
   std::string out;
   out.reserve(s.size());

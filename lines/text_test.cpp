@@ -68,5 +68,21 @@ TEST(RoundToInt16, RoundsHalvesToEvenAndStaysInRange) {
   EXPECT_EQ(RoundToInt16(1e9), 32767);
 }
 
+// One character to remove takes a path of its own; both paths keep the order of the
+// characters that stay.
+TEST(RemoveChars, TakesOutEveryCharacterOfTheSet) {
+  struct Case {
+    std::string_view text;
+    std::string_view set;
+    std::string_view result;
+  };
+  const Case cases[] = {
+      {"A:B::C:", ":", "ABC"}, {":::", ":", ""},       {"", ":", ""},
+      {"NAME", ":", "NAME"},   {"F(1)#", "()#", "F1"}, {"A$(I)", "()$%&!#@", "AI"},
+      {"a b  c", " ", "abc"},  {"xyz", "", "xyz"},     {"(a)", "()", "a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RemoveChars(c.text, c.set), c.result) << c.text;
+}
+
 }  // namespace
 }  // namespace quillo

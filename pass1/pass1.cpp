@@ -29,10 +29,17 @@ struct Pass1 {
   std::unordered_set<std::string> lone_labels;
 };
 
+// The text from its first character that is no blank or TAB on; a plain walk, where
+// find_first_not_of would search its set once for every character.
+std::string_view TrimLeadingBlanksAndTabs(std::string_view s) {
+  size_t start = 0;
+  while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
+  return s.substr(start);
+}
+
 // The line starts with DECLARE, SUB or FUNCTION, in any case.
 bool MayNameRoutine(std::string_view code) {
-  size_t start = code.find_first_not_of(" \t");
-  std::string_view trimmed = start == std::string_view::npos ? "" : code.substr(start);
+  std::string_view trimmed = TrimLeadingBlanksAndTabs(code);
   for (std::string_view word : {"DECLARE ", "SUB ", "FUNCTION "})
     if (EqualsFolded(trimmed.substr(0, word.size()), word)) return true;
   return false;
@@ -128,9 +135,11 @@ void SearchLabels(Pass1& pass, std::string line, double own_number) {
 
 // The folded text holds one of the branch words somewhere.
 bool HoldsBranchWord(std::string_view text) {
+  // The letters the branch words start with, in either case: one look-up a character.
+  static constexpr CharSet kFirstLetters("GTERgter");
   for (size_t i = 0; i < text.size(); ++i) {
+    if (!kFirstLetters.Has(text[i])) continue;
     char c = UpperChar(text[i]);
-    if (c != 'G' && c != 'T' && c != 'E' && c != 'R') continue;
     for (std::string_view word : kBranchWords)
       if (word[0] == c && EqualsFolded(text.substr(i, word.size()), word)) return true;
   }
@@ -141,8 +150,11 @@ bool HoldsBranchWord(std::string_view text) {
 // holds a branch word. Compression adds none of these and joins no letters, so a code
 // without them is passed over before it is compressed.
 bool MayHoldLabels(std::string_view code) {
-  size_t first = code.find_first_not_of(" \t\n");  // as LeadingValue skips them
-  if (first != std::string_view::npos && Contains("0123456789.+-&", code[first])) return true;
+  // Past the characters LeadingValue skips, in a plain walk.
+  size_t first = 0;
+  while (first < code.size() && (code[first] == ' ' || code[first] == '\t' || code[first] == '\n'))
+    ++first;
+  if (first < code.size() && Contains("0123456789.+-&", code[first])) return true;
   return Contains(code, ':') || HoldsBranchWord(code);
 }
 

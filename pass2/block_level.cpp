@@ -115,15 +115,17 @@ constexpr size_t kLongestBlockWord = 8;
 // The word, in any case, as a block word; kOther for every other word.
 BlockWord BlockWordOf(std::string_view word) {
   // The letters the block words start with: most words are told by their first.
-  constexpr CharSet kFirstLetters("CDEFLNRSTW");
+  // Static, so that the table is not built anew on the stack at every call.
+  static constexpr CharSet kFirstLetters("CDEFLNRSTW");
   if (word.size() < 2 || word.size() > kLongestBlockWord) return BlockWord::kOther;
-  if (!kFirstLetters.Has(UpperChar(word[0]))) return BlockWord::kOther;
-  char folded[kLongestBlockWord];
-  for (size_t k = 0; k < word.size(); ++k) folded[k] = UpperChar(word[k]);
-  std::string_view upper(folded, word.size());
-  // The first letter parts most words from an entry without a comparison of the whole.
+  const char first = UpperChar(word[0]);
+  if (!kFirstLetters.Has(first)) return BlockWord::kOther;
+  // The first letter and the length part most words from an entry before the whole
+  // word is compared, folded as it is read.
   for (const auto& entry : kBlockWords)
-    if (entry.text[0] == upper[0] && entry.text == upper) return entry.word;
+    if (entry.text[0] == first && entry.text.size() == word.size() &&
+        EqualsFolded(word, entry.text))
+      return entry.word;
   return BlockWord::kOther;
 }
 

@@ -141,7 +141,9 @@ IfText ScanIfText(std::string line) {
 
 bool IsIfLine(std::string_view line) {
   // Without THEN or ELSE (ELSEIF included) anywhere in the text no marker can be found.
-  if (FindFolded(line, "THEN") == kNone && FindFolded(line, "ELSE") == kNone) return false;
+  // Their tails are looked for: H and L start fewer places in a line than T and E, and
+  // the walk below decides for the lines that hold a tail.
+  if (FindFolded(line, "HEN") == kNone && FindFolded(line, "LSE") == kNone) return false;
   // The words that ScanIfText takes for THEN, ELSE and ELSEIF markers, without the
   // markers themselves.
   const std::string mask = UpperMask(line, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "lines/change_case.h"
 #include "lines/keyword_list.h"
@@ -167,6 +168,9 @@ bool HeadHoldsAs(const std::string& code) {
 // and the code without it.
 std::string TakeLineNumber(Pass2& p, std::string code) {
   double value = LeadingValue(code);
+  // Most lines have no number. A value of +0 is written " 0 ", which only a code that
+  // starts with "0" goes on with; the text need not be made for the others.
+  if (value == 0 && !std::signbit(value) && code[0] != '0') return code;
   std::string tag = NumberText(value) + " ";
   if (tag == " 0 " && code[0] != '0') return code;
   std::string prefix;

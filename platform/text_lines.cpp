@@ -28,6 +28,12 @@ TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, uint64_t size
     : source_(std::move(source)), size_(size), buffer_(kBufferSize) {}
 
 int TextLineReader::NextByte() {
+  // Nearly every byte is taken straight from the buffer; only the rest needs a call.
+  if (pending_ == -2 && pos_ < end_) return static_cast<unsigned char>(buffer_[pos_++]);
+  return RefillOrPending();
+}
+
+int TextLineReader::RefillOrPending() {
   if (pending_ != -2) {
     int b = pending_;
     pending_ = -2;

@@ -29,6 +29,8 @@ class TextLineReader : public LineReader {
  private:
   // The next byte, or -1 at the end of the bytes.
   int NextByte();
+  // NextByte where the byte read ahead is pending or the buffer is used up.
+  int RefillOrPending();
 
   std::unique_ptr<ByteSource> source_;
   uint64_t size_;
