@@ -21,10 +21,11 @@ struct StatusMemory {
   std::string time;                // the time text last taken from the clock
   long long time_at = -1;          // the hundredth of a second it was taken in
   long long refreshed_ms = -1000;  // when the console was last asked to bring the terminal up
-  // Calls between two refreshes of a terminal only move the spinner on: the cells are
-  // written at the next refresh, or by CatchUpStatus before a forced one.
+  // Calls between two refreshes of a terminal write nothing and only count the turns
+  // of the spinner they owe: the cells are written and the spinner turned at the next
+  // refresh, or by CatchUpStatus before a forced one.
   bool behind = false;
-  std::string spinner_field;  // the field the last of those calls would have written
+  long long turns_owed = 0;
 };
 
 }  // namespace quillo

@@ -184,11 +184,13 @@ std::string_view SpinnerField(std::string_view spinner) {
 // The spinner text with its first word moved to the end. Once the text starts with
 // its blank (after the first turn) the words move in place, as RotateWords would
 // move them, without a new text.
+bool SettledSpinner(std::string_view spinner) {
+  return spinner.size() >= 2 && spinner[0] == ' ' && spinner[1] != ' ' && spinner.back() != ' ' &&
+         spinner.find('"') == std::string_view::npos && spinner.compare(1, 4, "DATA") != 0;
+}
+
 void TurnSpinner(std::string& spinner) {
-  bool settled = spinner.size() >= 2 && spinner[0] == ' ' && spinner[1] != ' ' &&
-                 spinner.back() != ' ' && spinner.find('"') == std::string::npos &&
-                 spinner.compare(1, 4, "DATA") != 0;
-  if (!settled) {
+  if (!SettledSpinner(spinner)) {
     spinner = RotateWords(spinner);
     return;
   }
@@ -203,6 +205,23 @@ void TurnSpinner(std::string& spinner) {
   std::memcpy(field, spinner.data(), end);
   std::memmove(spinner.data(), spinner.data() + end, spinner.size() - end);
   std::memcpy(spinner.data() + spinner.size() - end, field, end);
+}
+
+// The spinner turned `times` times. A settled text of blank-led words with no empty
+// word and none starting with DATA stays so at every turn and comes round again after
+// as many turns as it has words, so only the remainder is made.
+void TurnSpinnerTimes(std::string& spinner, long long times) {
+  for (; times > 0 && !SettledSpinner(spinner); --times) TurnSpinner(spinner);
+  if (times > 0 && spinner.find("  ") == std::string::npos &&
+      spinner.find(" DATA") == std::string::npos)
+    times %= static_cast<long long>(CountOf(spinner, ' '));
+  for (; times > 0; --times) TurnSpinner(spinner);
+}
+
+// Makes the turns that calls between two refreshes left owed.
+void SettleSpinner(StatusValues& v) {
+  TurnSpinnerTimes(v.SpinnerText, v.shown.turns_owed);
+  v.shown.turns_owed = 0;
 }
 
 std::string WidthText(int value) {
@@ -248,6 +267,7 @@ void PaintTitle(Console& console, const Run& run) {
 }
 
 void PaintSummary(Console& console, Run& run) {
+  SettleSpinner(run.status);
   run.status.shown = StatusMemory();  // the frame covers the values
   const Settings& s = run.settings;
   const RunFlags& flags = run.state.flags;
@@ -301,6 +321,7 @@ void ShowStatus(Console& console, Clock& clock, Run& run) {
   StatusValues& v = run.status;
   StatusMemory& shown = v.shown;
   if (shown.console != &console) {
+    SettleSpinner(v);
     shown = StatusMemory();  // nothing of this console's screen is known
     shown.console = &console;
   }
@@ -308,13 +329,15 @@ void ShowStatus(Console& console, Clock& clock, Run& run) {
   // The console would wait as long itself; asking less often saves a clock reading.
   bool refresh = now_ms - shown.refreshed_ms >= kRefreshEveryMs;
   if (refresh || !console.ShowsAtRefreshOnly()) {
+    SettleSpinner(v);
     PaintStatus(console, clock, now_ms, v, SpinnerField(v.SpinnerText));
+    TurnSpinner(v.SpinnerText);
   } else {
-    // Nothing written now would reach the terminal before the next refresh.
-    shown.spinner_field.assign(SpinnerField(v.SpinnerText));
+    // Nothing written now would reach the terminal before the next refresh; even the
+    // spinner's turn waits until then.
     shown.behind = true;
+    ++shown.turns_owed;
   }
-  TurnSpinner(v.SpinnerText);
   if (refresh) {
     shown.refreshed_ms = now_ms;
     console.Refresh(false);
@@ -324,7 +347,11 @@ void ShowStatus(Console& console, Clock& clock, Run& run) {
 void CatchUpStatus(Console& console, Clock& clock, Run& run) {
   StatusValues& v = run.status;
   if (!console.IsScreen() || v.shown.console != &console || !v.shown.behind) return;
-  PaintStatus(console, clock, CoarseMilliseconds(), v, v.shown.spinner_field);
+  // The last call showed the field before its own turn.
+  TurnSpinnerTimes(v.SpinnerText, v.shown.turns_owed - 1);
+  v.shown.turns_owed = 0;
+  PaintStatus(console, clock, CoarseMilliseconds(), v, SpinnerField(v.SpinnerText));
+  TurnSpinner(v.SpinnerText);
 }
 
 std::string InitialSpinner() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/memory_console.h"
@@ -293,7 +294,8 @@ TEST_F(StatusScreenTest, ATerminalCaughtUpShowsWhatEveryCallWouldHaveWritten) {
   PaintTitle(late, late_run);
   PaintSummary(late, late_run);
   for (quillo::Run* r : {&run, &late_run}) r->status.SpinnerText = InitialSpinner();
-  for (int call = 1; call <= 6; ++call) {
+  // More calls than the spinner has fields, so that its turns go round.
+  for (int call = 1; call <= 21; ++call) {
     for (quillo::Run* r : {&run, &late_run}) {
       r->status.LinesRead = call * 11;
       r->status.BytesRead = call * 100;
@@ -302,6 +304,8 @@ TEST_F(StatusScreenTest, ATerminalCaughtUpShowsWhatEveryCallWouldHaveWritten) {
     }
     Show();
     ShowStatus(late, clock, late_run);
+    // A pause lets the next call refresh with turns owed; the screens agree either way.
+    if (call == 11) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   CatchUpStatus(late, clock, late_run);
   for (int row = 1; row <= kScreenRows; ++row)
