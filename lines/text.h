@@ -93,6 +93,19 @@ inline bool EqualsFolded(std::string_view s, std::string_view upper) {
 // The same as UpperCase(s).find(upper), without the copy.
 size_t FindFolded(std::string_view s, std::string_view upper);
 
+// The folded text holds one of the upper-case `words` somewhere. `firsts` holds their
+// first letters in both cases, so that most characters are passed over with one look-up.
+template <typename Words>
+bool HoldsAnyFolded(std::string_view s, const CharSet& firsts, const Words& words) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (!firsts.Has(s[i])) continue;
+    char c = UpperChar(s[i]);
+    for (std::string_view word : words)
+      if (word[0] == c && EqualsFolded(s.substr(i, word.size()), word)) return true;
+  }
+  return false;
+}
+
 inline bool Contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
 }

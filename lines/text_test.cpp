@@ -33,6 +33,21 @@ TEST(FindFolded, FindsTheFirstPlaceInEitherCase) {
   for (const Case& c : cases) EXPECT_EQ(FindFolded(c.text, c.upper), c.at) << c.text;
 }
 
+TEST(HoldsAnyFolded, FindsAnyOfTheWordsInEitherCase) {
+  static constexpr CharSet kFirsts("GTgt");
+  static constexpr std::string_view kWords[] = {"GO", "THEN"};
+  struct Case {
+    std::string_view text;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"x goto 1", true}, {"IF A tHeN", true}, {"Ago", true},  // inside a name too
+      {"THE N", false},   {"G", false},                        // cut off by a blank, by the end
+      {"", false},        {"tg", false},       {"TTHEN", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HoldsAnyFolded(c.text, kFirsts, kWords), c.holds) << c.text;
+}
+
 TEST(ReplaceAll, ReplacesLeftToRightWithoutOverlap) {
   EXPECT_EQ(ReplaceAll(":::", "::", ":"), "::");
   EXPECT_EQ(ReplaceAll("a b a", "a", "xx"), "xx b xx");

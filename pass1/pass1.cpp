@@ -135,15 +135,8 @@ void SearchLabels(Pass1& pass, std::string line, double own_number) {
 
 // The folded text holds one of the branch words somewhere.
 bool HoldsBranchWord(std::string_view text) {
-  // The letters the branch words start with, in either case: one look-up a character.
   static constexpr CharSet kFirstLetters("GTERgter");
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!kFirstLetters.Has(text[i])) continue;
-    char c = UpperChar(text[i]);
-    for (std::string_view word : kBranchWords)
-      if (word[0] == c && EqualsFolded(text.substr(i, word.size()), word)) return true;
-  }
-  return false;
+  return HoldsAnyFolded(text, kFirstLetters, kBranchWords);
 }
 
 // The label search takes up a line only when it starts with a number, holds a ":" or

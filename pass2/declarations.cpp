@@ -151,23 +151,9 @@ void CollectFromStatement(Run& run, bool* in_type_block, const Statement& s) {
 // Outside a TYPE block only an AS, a TYPE or a CONST declares anything: one walk looks
 // for the three of them, in any case.
 bool MayDeclare(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    std::string_view rest = text.substr(i);
-    switch (UpperChar(text[i])) {
-      case 'A':
-        if (EqualsFolded(rest.substr(0, 2), "AS")) return true;
-        break;
-      case 'T':
-        if (EqualsFolded(rest.substr(0, 4), "TYPE")) return true;
-        break;
-      case 'C':
-        if (EqualsFolded(rest.substr(0, 5), "CONST")) return true;
-        break;
-      default:
-        break;
-    }
-  }
-  return false;
+  static constexpr CharSet kFirstLetters("ATCatc");
+  static constexpr std::string_view kWords[] = {"AS", "TYPE", "CONST"};
+  return HoldsAnyFolded(text, kFirstLetters, kWords);
 }
 
 }  // namespace

@@ -42,28 +42,10 @@ size_t TargetEnd(std::string_view mask, size_t i) {
 // any case: most statements are passed over without a mask.
 bool MayReferToLines(std::string_view statement) {
   if (std::none_of(statement.begin(), statement.end(), IsDigit)) return false;
-  // One walk looks for all the words: each starts with G, T, E or R.
-  for (size_t i = 0; i < statement.size(); ++i) {
-    std::string_view rest = statement.substr(i);
-    switch (UpperChar(statement[i])) {
-      case 'G':
-        if (EqualsFolded(rest.substr(0, 2), "GO")) return true;
-        break;
-      case 'T':
-        if (EqualsFolded(rest.substr(0, 4), "THEN")) return true;
-        break;
-      case 'E':
-        if (EqualsFolded(rest.substr(0, 4), "ELSE")) return true;
-        break;
-      case 'R':
-        for (std::string_view word : {"RETURN", "RESUME", "RESTORE"})
-          if (EqualsFolded(rest.substr(0, word.size()), word)) return true;
-        break;
-      default:
-        break;
-    }
-  }
-  return false;
+  static constexpr CharSet kFirstLetters("GTERgter");
+  static constexpr std::string_view kWords[] = {"GO",     "THEN",   "ELSE",
+                                                "RETURN", "RESUME", "RESTORE"};
+  return HoldsAnyFolded(statement, kFirstLetters, kWords);
 }
 
 }  // namespace
