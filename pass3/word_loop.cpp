@@ -48,6 +48,7 @@ struct LineVariable {
 struct VariableRoom {
   std::vector<LineVariable> list;
   std::string words;
+  std::string closed;  // a scan text that leaves a literal open, with its closing quote
 };
 
 // The variables of a line's name list, sorted by word, each entry once and the entries
@@ -75,8 +76,16 @@ class LineVariables {
     list_.clear();
     // The words are no longer than the entries, so `words` never moves.
     room.words.clear();
-    room.words.reserve(scan_text.size());
-    TokenCursor entries(scan_text);
+    // The entries view the text the cursor splits. The cursor would close an open
+    // literal in a copy of its own, gone with it, so that copy is made here.
+    std::string_view text = scan_text;
+    if (CountOf(scan_text, '"') % 2 != 0) {
+      room.closed.assign(scan_text);
+      room.closed += '"';
+      text = room.closed;
+    }
+    room.words.reserve(text.size());
+    TokenCursor entries(text);
     // The entries stand between single blanks.
     list_.reserve(static_cast<size_t>(CountOf(scan_text, ' ')) + 1);
     while (!entries.Empty()) {
@@ -181,6 +190,7 @@ class Loop {
   const WordLoopLists& lists_;
   std::string_view line_;
   std::optional<std::string_view> scan_text_;
+  std::string scanned_;  // the scan of the line when none was given
   std::optional<LineVariables> variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
@@ -256,7 +266,10 @@ bool Loop::NewWord(std::string_view word, size_t start, std::string_view previou
 // The variables are listed on first need: a line of keywords and labels alone is
 // never scanned for them.
 const LineVariables& Loop::Variables() {
-  if (!variables_) variables_.emplace(scan_text_ ? *scan_text_ : ScanStatement(line_), Room());
+  if (variables_) return *variables_;
+  // The list views its scan text, so a scan made here is kept as long as the loop.
+  if (!scan_text_) scan_text_ = scanned_ = ScanStatement(line_);
+  variables_.emplace(*scan_text_, Room());
   return *variables_;
 }
 

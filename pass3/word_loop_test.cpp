@@ -174,8 +174,10 @@ TEST_F(WordLoopTest, LeavesStringLiteralsAloneWhereTheNameListHoldsThem) {
   // A line that starts with REM reads as a remark to the scanner, which then lists
   // every blank-separated word, literals included.
   Cases("U", "N", "C");
-  Expect(
-      {{"REMARK$ = \"two left\"", "Remark$ = \"two left\""}, {"REMT \"ab\" x", "Remt \"ab\" X"}});
+  Expect({{"REMARK$ = \"two left\"", "Remark$ = \"two left\""},
+          {"REMT \"ab\" x", "Remt \"ab\" X"},
+          // A literal left open: the list is made of the text closed with a quote.
+          {"REMARK$ = \"two left and more", "Remark$ = \"two left and more"}});
 }
 
 TEST_F(WordLoopTest, ScansTheLineForItsVariablesWhenGivenNoNameList) {
@@ -186,14 +188,17 @@ TEST_F(WordLoopTest, ScansTheLineForItsVariablesWhenGivenNoNameList) {
   const std::vector<Case> cases = {{"end if", "END IF"},
                                    {"goto Done", "GOTO done"},
                                    {"x=y+1", "X=Y+1"},
-                                   {"IF a THEN GOTO Done", "IF A THEN GOTO done"}};
+                                   {"IF a THEN GOTO Done", "IF A THEN GOTO done"},
+                                   // A scan too long to be kept inside its text object.
+                                   {"IF first THEN GOTO Done ELSE second = third + fourth",
+                                    "IF FIRST THEN GOTO done ELSE SECOND = THIRD + FOURTH"}};
   for (const Case& c : cases) {
     std::string cased;
     WordLoop(run_, lists, c.line, &cased);
     EXPECT_EQ(cased, c.expected) << c.line;
   }
-  EXPECT_EQ(run_.VariableList.Text(), "X Y A ");
-  EXPECT_EQ(run_.status.VariablesFound, 3);
+  EXPECT_EQ(run_.VariableList.Text(), "X Y A FIRST SECOND THIRD FOURTH ");
+  EXPECT_EQ(run_.status.VariablesFound, 7);
 }
 
 TEST_F(WordLoopTest, TakesAnyText) {
