@@ -27,8 +27,16 @@ run_fuzzers() {
     corpus=$root/fuzz/corpus/$name
     scratch=$(mktemp -d)
     echo "fuzzing $name for ${fuzz_seconds}s"
-    (cd "$scratch" && "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=1024 \
-      -print_final_stats=1 "$scratch" "$corpus" 2>&1 | tail -n 3)
+    # A failure shows the fuzzer's report and keeps the input that caused it.
+    if ! (cd "$scratch" && "$target" -artifact_prefix="$dir/" -max_total_time="$fuzz_seconds" \
+      -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 "$scratch" "$corpus" \
+      >"$dir/$name.log" 2>&1); then
+      tail -n 60 "$dir/$name.log"
+      echo "fuzzing $name failed; the input is kept in $dir"
+      rm -rf "$scratch"
+      return 1
+    fi
+    tail -n 3 "$dir/$name.log"
     rm -rf "$scratch"
   done
 }
