@@ -142,13 +142,15 @@ bool IsLetter(std::string_view s) {
   return c >= 'A' && c <= 'Z';
 }
 
-TokenCursor::TokenCursor(std::string_view text) : text_(text) {
-  if (CountOf(text, '"') % 2 != 0) {
-    balanced_.reserve(text.size() + 1);
-    balanced_.assign(text);
-    balanced_ += '"';
-    text_ = balanced_;
-  }
+std::string_view ClosedText(std::string_view text, std::string& room) {
+  if (CountOf(text, '"') % 2 == 0) return text;
+  room.reserve(text.size() + 1);
+  room.assign(text);
+  room += '"';
+  return room;
+}
+
+TokenCursor::TokenCursor(std::string_view text) : text_(ClosedText(text, balanced_)) {
   size_t end = text_.size();
   while (end > 0 && text_[end - 1] == ' ') --end;
   text_ = text_.substr(0, end);

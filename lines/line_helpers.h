@@ -47,6 +47,11 @@ std::string NextToken(std::string& text, std::string_view delimiters);
 // the token it returns, so splitting a whole line is linear in its length. The cursor
 // reads the text in place unless it must close an open literal, so the text has to
 // outlive it.
+// The text with a closing quote added when it leaves a string literal open (an odd
+// number of quotes), made in `room`; otherwise the text itself. Views of the result
+// last as long as the text and the room.
+std::string_view ClosedText(std::string_view text, std::string& room);
+
 class TokenCursor {
  public:
   explicit TokenCursor(std::string_view text);

@@ -72,6 +72,16 @@ TEST(NextToken, RemovesTrailingBlanksFirst) {
   EXPECT_EQ(text, "");
 }
 
+TEST(ClosedText, ClosesAnOpenLiteralInTheRoomOnly) {
+  std::string room = "left over";
+  EXPECT_EQ(ClosedText("A$ = \"x\"", room), "A$ = \"x\"");
+  EXPECT_EQ(room, "left over");                                     // an even count needs no room
+  std::string_view closed = ClosedText("PRINT \"a \"b\" c", room);  // three quotes
+  EXPECT_EQ(closed, "PRINT \"a \"b\" c\"");
+  EXPECT_EQ(closed.data(), room.data());
+  EXPECT_EQ(ClosedText("\"", room), "\"\"");
+}
+
 TEST(TokenCursor, SplitsLikeNextToken) {
   TokenCursor words("  IF A \"b c\" THEN:X");
   EXPECT_EQ(words.Next(" :"), "IF");

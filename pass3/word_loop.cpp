@@ -78,12 +78,7 @@ class LineVariables {
     room.words.clear();
     // The entries view the text the cursor splits. The cursor would close an open
     // literal in a copy of its own, gone with it, so that copy is made here.
-    std::string_view text = scan_text;
-    if (CountOf(scan_text, '"') % 2 != 0) {
-      room.closed.assign(scan_text);
-      room.closed += '"';
-      text = room.closed;
-    }
+    std::string_view text = ClosedText(scan_text, room.closed);
     room.words.reserve(text.size());
     TokenCursor entries(text);
     // The entries stand between single blanks.
