@@ -141,8 +141,9 @@ void SplitWords(std::string_view t, Words& words) {
 }
 
 // The words from word `first` on with their label marks, single blanks between them,
-// appended to `s`.
-void AppendJoinedWords(const Words& words, size_t first, std::string& s) {
+// put in `s`.
+void JoinWordsInto(const Words& words, size_t first, std::string& s) {
+  s.clear();
   for (size_t i = first; i < words.list.size(); ++i) {
     if (i > first) s += ' ';
     s += words.At(i);
@@ -150,19 +151,23 @@ void AppendJoinedWords(const Words& words, size_t first, std::string& s) {
   }
 }
 
-// The token the name pass reads for word i, put in `token`: the word with its label
-// marks. A word that starts with "DATA" takes the rest of the words with it, as the
-// splitter's DATA rule does; it is then the last token. `token` is assigned, not made
-// anew, so that one buffer serves every word of every line.
-void TokenInto(const Words& words, size_t i, std::string& token) {
-  token.clear();
-  if (StartsWith(words.At(i), "DATA")) {
-    AppendJoinedWords(words, i, token);
-    return;
-  }
-  token.append(words.At(i));
-  // Most words have no label mark, and an empty append still costs a call.
-  if (words.list[i].colons > 0) token.append(static_cast<size_t>(words.list[i].colons), ':');
+// The token the name pass reads for a word: a text and the label marks behind it, kept
+// apart so that most words are judged as views of the word list.
+struct Token {
+  std::string_view text;
+  int colons = 0;
+  bool last = false;  // a DATA statement taken whole ends the line's tokens
+
+  bool Empty() const { return text.empty() && colons == 0; }
+};
+
+// The token for word i. A word that starts with "DATA" takes the rest of the words
+// with it, as the splitter's DATA rule does, joined in `room`.
+Token TokenOf(const Words& words, size_t i, std::string& room) {
+  std::string_view word = words.At(i);
+  if (!StartsWith(word, "DATA")) return {word, words.list[i].colons, false};
+  JoinWordsInto(words, i, room);
+  return {room, 0, true};
 }
 
 // "0", "00", "0.0": a line can neither jump to nor return to line 0.
@@ -236,63 +241,34 @@ bool EndsItsClause(std::string_view t, size_t next) {
   return next + 4 == t.size() || !IsNameChar(t[next + 4]);
 }
 
-// Answers "does the statement hold the word directly followed by one of = + - \ * ^"
-// for many words without searching the statement once per word. It keeps every text
-// that stands before such an operator, back to the blank or operator in front of it,
-// written backwards and sorted; a word without blanks and operators stands before one
-// exactly when, written backwards, it begins one of them.
-struct OperandTexts {
-  std::string_view t;
-  bool built = false;
-  std::vector<std::string> reversed;
-};
-
-void BuildOperandTexts(OperandTexts& texts) {
-  size_t start = 0;
-  for (size_t i = 0; i < texts.t.size(); ++i) {
-    char c = texts.t[i];
-    if (c == ' ') {
-      start = i + 1;
-    } else if (kOperandMarkSet.Has(c)) {
-      if (i > start)
-        texts.reversed.emplace_back(texts.t.rbegin() + (texts.t.size() - i),
-                                    texts.t.rend() - start);
-      start = i + 1;
-    }
+// The statement holds the word directly followed by one of = + - \\ * ^: it is computed
+// with or assigned to.
+bool IsOperand(std::string_view t, std::string_view word) {
+  for (size_t at = t.find(word); at != std::string_view::npos; at = t.find(word, at + 1)) {
+    size_t end = at + word.size();
+    if (end < t.size() && kOperandMarkSet.Has(t[end])) return true;
   }
-  std::sort(texts.reversed.begin(), texts.reversed.end());
-  texts.reversed.erase(std::unique(texts.reversed.begin(), texts.reversed.end()),
-                       texts.reversed.end());
-  texts.built = true;
+  return false;
 }
 
-bool IsOperand(OperandTexts& texts, std::string_view word) {
-  if (Contains(word, ' ')) {
-    // Only a DATA statement taken whole holds blanks; it is the last word of the line.
-    for (char mark : kOperandMarks)
-      if (Contains(texts.t, std::string(word) + mark)) return true;
-    return false;
-  }
-  if (!texts.built) BuildOperandTexts(texts);
-  std::string backwards(word.rbegin(), word.rend());
-  auto hit = std::lower_bound(texts.reversed.begin(), texts.reversed.end(), backwards);
-  return hit != texts.reversed.end() && StartsWith(*hit, backwards);
-}
-
-bool IsJumpTarget(std::string_view c, Branch branch, size_t next, OperandTexts& operands) {
+// `c` is the token with its label marks, `t` the statement.
+bool IsJumpTarget(std::string_view t, std::string_view c, Branch branch, size_t next) {
   if (branch == Branch::kNone || c.empty()) return false;
   for (char x : c)
     if (kNoLabelChars.Has(x)) return false;
-  std::string bare = RemoveChars(c, ":");
+  // Only a word that already is a label has a colon to drop.
+  std::string dropped;
+  std::string_view bare = c;
+  if (Contains(c, ':')) bare = dropped = RemoveChars(c, ":");
   if (IsZeroNumber(bare)) return false;
   if (branch == Branch::kClause) {
     // There a keyword in either of its forms starts a statement, and so does a word
     // with arguments or an assignment behind it.
-    if (Keywords().HoldsAnyForm(bare) || !EndsItsClause(operands.t, next)) return false;
+    if (Keywords().HoldsAnyForm(bare) || !EndsItsClause(t, next)) return false;
   } else if (branch == Branch::kReturn && Keywords().Holds(bare)) {
     return false;
   }
-  return !IsOperand(operands, c);
+  return !IsOperand(t, c);
 }
 
 // Removes every ")" that stands alone between blanks, with one of its blanks: the same
@@ -351,36 +327,52 @@ void CleanUp(std::string& out) {
   TrimBlanksInPlace(&out);
 }
 
+// The token with its label marks as one text, for the jump-target rules; made in
+// `room` only when there are marks to add.
+std::string_view WholeToken(const Token& token, std::string& room) {
+  if (token.colons == 0) return token.text;
+  room.assign(token.text).append(static_cast<size_t>(token.colons), ':');
+  return room;
+}
+
+// A token that stays among the names: no keyword, and no number unless it is a label; a
+// text of value 0 other than "0" stays. No keyword holds a ":", and a token with marks
+// ends with one.
+bool IsKeptName(const Token& token, const KeywordList& keywords) {
+  if (token.Empty()) return false;
+  if (token.colons > 0) return true;
+  std::string_view c = token.text;
+  if (keywords.Holds(c)) return false;
+  // A word that starts with a letter is no number.
+  bool no_value = IsAsciiLetter(c[0]);
+  return ((no_value || LeadingValue(c) == 0) && c != "0") || EndsWith(c, ":");
+}
+
 // Keeps the names among the words, with a ":" behind every label and jump target, in
-// `r`, whose room is used again; `c` is the room for the word being judged.
-void CollectNames(std::string_view t, const Words& words, std::string& r, std::string& c) {
+// `r`, whose room is used again; `room` serves the tokens that are made as texts.
+void CollectNames(std::string_view t, const Words& words, std::string& r, std::string& room) {
   // A line that is one label, continued with "_" and so not taken whole before.
   const bool lone_label = IsLabelDefinition(t);
-  OperandTexts operands;
-  operands.t = t;
+  std::string marked;
   r.clear();
   Branch branch = Branch::kNone;
   const KeywordList& keywords = Keywords();
   for (size_t i = 0; i < words.list.size(); ++i) {
-    TokenInto(words, i, c);
-    const bool last = StartsWith(c, "DATA");
+    Token token = TokenOf(words, i, room);
     // A "(" that stood alone leaves its ")" as the word.
-    if (StartsWith(c, "(")) c.erase(0, 1);
-    size_t next = words.list[i].next;
-    if (IsJumpTarget(c, branch, next, operands)) c += ':';
-    branch = BranchOf(c);
-    if (lone_label) c += ':';
-    if (keywords.Holds(c)) c.clear();
-    // Numbers go, unless they are labels; a text of value 0 other than "0" stays.
-    // A word that starts with a letter is no number.
-    bool no_value = !c.empty() && IsAsciiLetter(c[0]);
-    if (((no_value || LeadingValue(c) == 0) && c != "0") || EndsWith(c, ":")) {
-      if (!c.empty()) {
-        r += c;
-        r += ' ';
-      }
+    if (StartsWith(token.text, "(")) token.text.remove_prefix(1);
+    if (branch != Branch::kNone &&
+        IsJumpTarget(t, WholeToken(token, marked), branch, words.list[i].next))
+      ++token.colons;
+    // No branch word holds a ":".
+    branch = token.colons == 0 ? BranchOf(token.text) : Branch::kNone;
+    if (lone_label) ++token.colons;
+    if (IsKeptName(token, keywords)) {
+      r += token.text;
+      r.append(static_cast<size_t>(token.colons), ':');
+      r += ' ';
     }
-    if (last) break;
+    if (token.last) break;
   }
   CleanUp(r);
 }
