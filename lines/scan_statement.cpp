@@ -284,20 +284,33 @@ std::string DropLoneParens(std::string_view r) {
   return out;
 }
 
-// What the clean-up steps change, as a text holds it.
+// What the clean-up steps change, as a text holds it, and where its first "DATA" is.
 struct Untidy {
   bool double_blank = false;
   bool double_colon = false;
   bool blank_underscore = false;
   bool lone_paren = false;  // " ) "
+  size_t data = std::string::npos;
+
+  bool Changes() const { return double_blank || double_colon || blank_underscore || lone_paren; }
 };
+
+// The characters that close a pattern of the clean-up steps or open a "DATA"; a walk
+// passes every other one with a single look-up.
+constexpr CharSet kUntidyMarks(" _):Dd");
 
 // One walk finds what every step looks for.
 Untidy UntidyOf(std::string_view s) {
   Untidy u;
-  for (size_t i = 1; i < s.size(); ++i) {
-    char a = s[i - 1];
+  for (size_t i = 0; i < s.size(); ++i) {
     char b = s[i];
+    if (!kUntidyMarks.Has(b)) continue;
+    if (b == 'D' || b == 'd') {
+      if (u.data == std::string::npos && EqualsFolded(s.substr(i, 4), "DATA")) u.data = i;
+      continue;
+    }
+    if (i == 0) continue;
+    char a = s[i - 1];
     if (a == ' ') {
       u.double_blank = u.double_blank || b == ' ';
       u.blank_underscore = u.blank_underscore || b == '_';
@@ -309,22 +322,33 @@ Untidy UntidyOf(std::string_view s) {
   return u;
 }
 
+// TrimBlanksInPlace, quicker for the name list, which mostly has one blank at its end
+// and none in front.
+void TrimNameList(std::string& s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  if (!s.empty() && (s.front() == ' ' || s.front() == '\t')) TrimBlanksInPlace(&s);
+}
+
 // Each step is taken only where the text holds what it changes. Shrinking blanks or
 // colons makes none of the later patterns; dropping the "_" of " _)" can make " ) ".
+// No step removes a character of a "DATA", but each moves it.
 void CleanUp(std::string& out) {
   Untidy u = UntidyOf(out);
-  if (u.double_blank) out = CollapseBlanks(out);
-  if (u.double_colon) out = ReplaceAll(out, "::", ":");
-  if (u.blank_underscore) {
-    out = ReplaceAll(out, " _", " ");
-    u.lone_paren = Contains(out, " ) ");
+  size_t data = u.data;
+  if (u.Changes()) {
+    if (u.double_blank) out = CollapseBlanks(out);
+    if (u.double_colon) out = ReplaceAll(out, "::", ":");
+    if (u.blank_underscore) {
+      out = ReplaceAll(out, " _", " ");
+      u.lone_paren = Contains(out, " ) ");
+    }
+    if (u.lone_paren) out = DropLoneParens(out);
+    data = FindFolded(out, "DATA");
   }
-  if (u.lone_paren) out = DropLoneParens(out);
   // An upper-case DATA statement came through as one entry; it goes with its items, and
   // so does anything after a "DATA" inside a name.
-  size_t data = FindFolded(out, "DATA");
   if (data != std::string::npos) out.resize(data);
-  TrimBlanksInPlace(&out);
+  TrimNameList(out);
 }
 
 // The token with its label marks as one text, for the jump-target rules; made in
