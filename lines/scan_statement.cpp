@@ -1,7 +1,7 @@
 #include "lines/scan_statement.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <string>
 #include <vector>
 
 #include "lines/keyword_list.h"
@@ -184,30 +184,44 @@ bool OpensWithLabel(std::string_view t) {
   return end < t.size() && t[end] == ':' && !Keywords().HoldsAnyForm(t.substr(0, end));
 }
 
-// Where the word `word` (upper case) next stands in `upper` at or after `from`, with no
-// name character before it; npos when it does not.
-size_t FindWordFrom(const std::string& upper, std::string_view word, size_t from) {
-  for (size_t hit = upper.find(word, from); hit != std::string::npos;
-       hit = upper.find(word, hit + 1))
-    if (hit == 0 || !IsNameChar(upper[hit - 1])) return hit;
-  return std::string::npos;
+// Where the folded text holds `upper` at or after `from`; npos when it does not.
+size_t FindFoldedFrom(std::string_view t, std::string_view upper, size_t from) {
+  if (from > t.size()) return std::string_view::npos;
+  size_t hit = FindFolded(t.substr(from), upper);
+  return hit == std::string_view::npos ? hit : from + hit;
 }
 
-// The targets of the list that follows the ON at `on`: from its GOTO or GOSUB to the
-// next ":", when the list has a "," before that. Returns where the list ends.
-size_t CollectOnList(std::string_view t, const std::string& upper, size_t on,
-                     std::unordered_set<std::string>* targets) {
-  size_t go = std::min(upper.find(" GOTO ", on), upper.find(" GOSUB ", on));
-  if (go == std::string::npos) return t.size();
-  size_t from = go + (upper.compare(go, 6, " GOTO ") == 0 ? 6 : 7);
+// Where the word `word` (upper case) next stands in the folded text at or after `from`,
+// with no name character before it; npos when it does not.
+size_t FindWordFrom(std::string_view t, std::string_view word, size_t from) {
+  for (size_t hit = FindFoldedFrom(t, word, from); hit != std::string_view::npos;
+       hit = FindFoldedFrom(t, word, hit + 1))
+    if (hit == 0 || !IsNameChar(t[hit - 1])) return hit;
+  return std::string_view::npos;
+}
+
+constexpr CharSet kComma(",");
+
+// The targets of the list that follows the ON at `on`, as views of `t`: from its GOTO or
+// GOSUB to the next ":", when the list has a "," before that. Returns where the list
+// ends.
+size_t CollectOnList(std::string_view t, size_t on, std::vector<std::string_view>& targets) {
+  size_t go = std::min(FindFoldedFrom(t, " GOTO ", on), FindFoldedFrom(t, " GOSUB ", on));
+  if (go == std::string_view::npos) return t.size();
+  size_t from = go + (EqualsFolded(t.substr(go, 6), " GOTO ") ? 6 : 7);
   size_t colon = std::min(t.find(':', from), t.size());
   size_t comma = t.find(',', from);
   if (comma == std::string_view::npos || colon <= comma) return colon;
-  const std::string list = TrimBlanks(t.substr(from, colon - from));
+  const std::string_view list = TrimmedView(t.substr(from, colon - from));
   TokenCursor items(list);
+  // The cursor reads a copy of the list when it closes an open literal; an item without
+  // a quote stands at the same place in the list.
+  const char* cursor_text = items.Rest().data();
   while (!items.Empty()) {
-    std::string item = TrimBlanks(items.Next(","));
-    if (!item.empty() && !IsZeroNumber(item)) targets->insert(std::move(item));
+    std::string_view item = TrimmedView(items.Next(kComma));
+    // No word holds a quote: an item with one marks nothing.
+    if (item.empty() || Contains(item, '"') || IsZeroNumber(item)) continue;
+    targets.push_back(list.substr(static_cast<size_t>(item.data() - cursor_text), item.size()));
   }
   return colon;
 }
@@ -215,21 +229,22 @@ size_t CollectOnList(std::string_view t, const std::string& upper, size_t on,
 // The jump targets of «ON X GOTO 10,20,30» are marked wherever they stand as words, in
 // the list and elsewhere in the line. Each ON takes the GOTO or GOSUB that follows it,
 // so a jump earlier in the line does not hide the list. `t` is the statement, `words`
-// its words.
-void MarkOnListTargets(std::string_view t, Words& words) {
+// its words; `targets` is room used again from line to line.
+void MarkOnListTargets(std::string_view t, Words& words, std::vector<std::string_view>& targets) {
   // A list has a "," after its GOTO or GOSUB: without one anywhere there is none, and
   // that is told quicker than the search for ON, whose O is a common letter.
   if (!Contains(t, ',')) return;
   if (FindFolded(t, "ON ") == std::string_view::npos) return;  // no ON list at all
-  std::string upper = UpperCase(t);
-  std::unordered_set<std::string> targets;
-  for (size_t on = FindWordFrom(upper, "ON ", 0); on != std::string::npos;
-       on = FindWordFrom(upper, "ON ", on + 1))
-    on = std::max(on, CollectOnList(t, upper, on, &targets));
+  targets.clear();
+  for (size_t on = FindWordFrom(t, "ON ", 0); on != std::string_view::npos;
+       on = FindWordFrom(t, "ON ", on + 1))
+    on = std::max(on, CollectOnList(t, on, targets));
   if (targets.empty()) return;
+  std::sort(targets.begin(), targets.end());
   // The first word has no blank in front of it.
   for (size_t i = 1; i < words.list.size(); ++i)
-    if (words.BlankAfter(i) && targets.count(std::string(words.At(i))) != 0) ++words.list[i].colons;
+    if (words.BlankAfter(i) && std::binary_search(targets.begin(), targets.end(), words.At(i)))
+      ++words.list[i].colons;
 }
 
 // After THEN or ELSE a word is a jump target only when its clause ends with it: nothing,
@@ -329,6 +344,17 @@ void TrimNameList(std::string& s) {
   if (!s.empty() && (s.front() == ' ' || s.front() == '\t')) TrimBlanksInPlace(&s);
 }
 
+// Replaces every `first` `second` pair by `first`, in place and from left to right as
+// ReplaceAll does: ":::" gives "::".
+void DropSecondOfPairs(std::string& s, char first, char second) {
+  size_t kept = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    s[kept++] = s[i];
+    if (s[i] == first && i + 1 < s.size() && s[i + 1] == second) ++i;
+  }
+  s.resize(kept);
+}
+
 // Each step is taken only where the text holds what it changes. Shrinking blanks or
 // colons makes none of the later patterns; dropping the "_" of " _)" can make " ) ".
 // No step removes a character of a "DATA", but each moves it.
@@ -337,9 +363,9 @@ void CleanUp(std::string& out) {
   size_t data = u.data;
   if (u.Changes()) {
     if (u.double_blank) out = CollapseBlanks(out);
-    if (u.double_colon) out = ReplaceAll(out, "::", ":");
+    if (u.double_colon) DropSecondOfPairs(out, ':', ':');
     if (u.blank_underscore) {
-      out = ReplaceAll(out, " _", " ");
+      DropSecondOfPairs(out, ' ', '_');
       u.lone_paren = Contains(out, " ) ");
     }
     if (u.lone_paren) out = DropLoneParens(out);
@@ -408,6 +434,7 @@ struct ScanMemory {
   std::string statement;
   std::string token;
   Words words;
+  std::vector<std::string_view> on_targets;
 };
 
 void Scan(std::string_view line, ScanMemory& memory) {
@@ -434,7 +461,7 @@ void Scan(std::string_view line, ScanMemory& memory) {
   // A leading line number or label is defined here; its colon became a blank.
   bool defines_first = LeadingValue(words.text) != 0 || OpensWithLabel(t);
   if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
-  MarkOnListTargets(t, words);
+  MarkOnListTargets(t, words, memory.on_targets);
   CollectNames(t, words, memory.result, memory.token);
 }
 
