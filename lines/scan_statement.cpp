@@ -1,6 +1,7 @@
 #include "lines/scan_statement.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,8 @@ void SplitWords(std::string_view t, Words& words) {
       words.list.push_back({used, 0, 0, 0});
       open = true;
     }
-    for (char c : piece) text[used++] = c;
+    std::memcpy(text + used, piece.data(), piece.size());
+    used += piece.size();
     words.list.back().size += piece.size();
     words.list.back().next = end;
     words.trailing_blank = false;
