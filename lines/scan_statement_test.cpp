@@ -133,6 +133,10 @@ TEST(ScanStatement, MarksEveryOccurrenceOfAnOnListTarget) {
       {"ON X GOTO A,B:PRINT B", "X A: B: B:"},
       {"ON X GOSUB 10,0", "X 10:"},
       {"ON X GOTO 10,10", "X 10: 10:"},
+      // A literal in the list is one item, and no target: its commas part nothing.
+      {"ON X GOTO 10,\"a,30,b\",40:PRINT 30", "X 10: 40:"},
+      // A literal left open runs to the end of the list; the items before it count.
+      {"ON X GOTO 10,20,\"30", "X 10: 20:"},
   };
   EXPECT_ALL(cases);
 }
