@@ -24,19 +24,27 @@ struct Opened {
   std::string error;
 };
 
-Opened Open(FileSystem& store, const std::string& in, const std::string& out, int mode) {
+// How a pass's output file is made.
+struct Output {
+  const std::string& path;
+  int mode;
+  FileUse use;
+};
+
+Opened Open(FileSystem& store, const std::string& in, const Output* out) {
   Opened files;
   files.reader = store.OpenText(in, &files.error);
-  if (files.reader && !out.empty()) files.writer = store.CreateText(out, mode, &files.error);
+  if (files.reader && out != nullptr)
+    files.writer = store.CreateText(out->path, out->mode, out->use, &files.error);
   return files;
 }
 
 // Runs one pass that reads `in` and writes `out`; the writer is finished when the pass
 // is done, so a failed write is reported as the pass's failure.
 template <typename PassFunction>
-PassResult ReadWritePass(FileSystem& store, const std::string& in, const std::string& out, int mode,
+PassResult ReadWritePass(FileSystem& store, const std::string& in, const Output& out,
                          PassFunction pass) {
-  Opened files = Open(store, in, out, mode);
+  Opened files = Open(store, in, &out);
   if (!files.reader || !files.writer) return PassResult::Failed(files.error);
   PassResult result = pass(*files.reader, *files.writer);
   if (result.end != PassEnd::kDone) return result;
@@ -58,24 +66,24 @@ void PrepareRun(Run& run) {
 
 PassResult RunFormattingPasses(Run& run, FileSystem& store, const PassFiles& files) {
   {
-    Opened source = Open(store, files.source, "", 0);
+    Opened source = Open(store, files.source, nullptr);
     if (!source.reader) return PassResult::Failed(source.error);
     PassResult result = RunPass1(run, *source.reader);
     if (result.end != PassEnd::kDone) return result;
   }
   PassResult result =
-      ReadWritePass(store, files.source, files.work, kOwnerOnly,
+      ReadWritePass(store, files.source, {files.work, kOwnerOnly, FileUse::kScratch},
                     [&](LineReader& in, LineWriter& out) { return RunPass2(run, in, out); });
   if (result.end != PassEnd::kDone) return result;
-  return ReadWritePass(store, files.work, files.formatted, kOwnerOnly,
+  return ReadWritePass(store, files.work, {files.formatted, kOwnerOnly, FileUse::kKept},
                        [&](LineReader& in, LineWriter& out) { return RunPass3(run, in, out); });
 }
 
 PassResult RunCrossReferencePass(Run& run, FileSystem& store, const std::string& source,
                                  const std::string& report) {
-  return ReadWritePass(store, source, report, kUserFile, [&](LineReader& in, LineWriter& out) {
-    return RunCrossReference(run, in, out);
-  });
+  return ReadWritePass(
+      store, source, {report, kUserFile, FileUse::kKept},
+      [&](LineReader& in, LineWriter& out) { return RunCrossReference(run, in, out); });
 }
 
 PassResult FormatText(Run& run, std::string_view source, std::string* formatted) {

@@ -47,6 +47,10 @@ struct Replacement {
 inline constexpr int kOwnerOnly = 0600;
 inline constexpr int kUserFile = 0666;  // narrowed by the umask
 
+// What a written file is for. A scratch file is read back by the same run and removed
+// before it ends, so it is closed without waiting for the disk; a kept one is flushed.
+enum class FileUse { kKept, kScratch };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -60,7 +64,7 @@ class FileSystem {
   virtual bool ReadBytes(const std::string& path, std::string* bytes, std::string* error) = 0;
   // A new file in place of any old one, never through a symbolic link, with the
   // permission bits `mode` (kOwnerOnly for work files).
-  virtual std::unique_ptr<LineWriter> CreateText(const std::string& path, int mode,
+  virtual std::unique_ptr<LineWriter> CreateText(const std::string& path, int mode, FileUse use,
                                                  std::string* error) = 0;
   virtual bool Remove(const std::string& path) = 0;
   virtual std::string GetEnv(const char* name) = 0;

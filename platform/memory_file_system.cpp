@@ -100,7 +100,7 @@ bool MemoryFileSystem::ReadBytes(const std::string& path, std::string* bytes, st
   return true;
 }
 
-std::unique_ptr<LineWriter> MemoryFileSystem::CreateText(const std::string& path, int,
+std::unique_ptr<LineWriter> MemoryFileSystem::CreateText(const std::string& path, int, FileUse,
                                                          std::string*) {
   files[path].clear();
   return std::make_unique<TextLineWriter>(std::make_unique<FileSink>(&files, path));

@@ -16,7 +16,7 @@ class MemoryFileSystem : public FileSystem {
   bool IsDirectory(const std::string& path) override;
   std::unique_ptr<LineReader> OpenText(const std::string& path, std::string* error) override;
   bool ReadBytes(const std::string& path, std::string* bytes, std::string* error) override;
-  std::unique_ptr<LineWriter> CreateText(const std::string& path, int mode,
+  std::unique_ptr<LineWriter> CreateText(const std::string& path, int mode, FileUse use,
                                          std::string* error) override;
   bool Remove(const std::string& path) override;
   std::string GetEnv(const char* name) override;

@@ -42,7 +42,7 @@ class FdSource : public ByteSource {
 
 class FdSink : public ByteSink {
  public:
-  FdSink(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  FdSink(int fd, std::string path, FileUse use) : fd_(fd), path_(std::move(path)), use_(use) {}
   ~FdSink() override {
     if (fd_ >= 0) close(fd_);
   }
@@ -60,7 +60,8 @@ class FdSink : public ByteSink {
     return true;
   }
   bool Finish(std::string* error) override {
-    if (SystemFault("fsync", EIO) || (fsync(fd_) != 0 && errno != EINVAL)) {
+    if (use_ == FileUse::kKept &&
+        (SystemFault("fsync", EIO) || (fsync(fd_) != 0 && errno != EINVAL))) {
       *error = SystemError("cannot flush", path_);
       return false;
     }
@@ -76,6 +77,7 @@ class FdSink : public ByteSink {
  private:
   int fd_;
   std::string path_;
+  FileUse use_;
 };
 
 bool EntryExists(const std::string& path) {
@@ -189,7 +191,7 @@ bool PosixFileSystem::ReadBytes(const std::string& path, std::string* bytes, std
 }
 
 std::unique_ptr<LineWriter> PosixFileSystem::CreateText(const std::string& path, int mode,
-                                                        std::string* error) {
+                                                        FileUse use, std::string* error) {
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {
     *error = SystemError("cannot replace", path);
     return nullptr;
@@ -202,7 +204,7 @@ std::unique_ptr<LineWriter> PosixFileSystem::CreateText(const std::string& path,
     *error = SystemError("cannot create", path);
     return nullptr;
   }
-  return std::make_unique<TextLineWriter>(std::make_unique<FdSink>(fd, path));
+  return std::make_unique<TextLineWriter>(std::make_unique<FdSink>(fd, path, use));
 }
 
 bool PosixFileSystem::Remove(const std::string& path) {
