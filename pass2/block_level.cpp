@@ -1,5 +1,8 @@
 #include "pass2/block_level.h"
 
+#include <array>
+#include <iterator>
+
 #include "lines/keyword_list.h"
 #include "lines/line_helpers.h"
 #include "lines/text.h"
@@ -112,21 +115,49 @@ constexpr struct {
 };
 constexpr size_t kLongestBlockWord = 8;
 
+// The entries of the table that start with each capital letter, which, the table
+// being in order, stand together: [begin, end) from 'A'.
+struct LetterRange {
+  unsigned char begin = 0;
+  unsigned char end = 0;
+};
+constexpr std::array<LetterRange, 26> kEntriesByLetter = [] {
+  std::array<LetterRange, 26> ranges{};
+  for (size_t k = 0; k < std::size(kBlockWords); ++k) {
+    LetterRange& r = ranges[static_cast<size_t>(kBlockWords[k].text[0] - 'A')];
+    if (r.begin == r.end) r.begin = static_cast<unsigned char>(k);
+    r.end = static_cast<unsigned char>(k + 1);
+  }
+  return ranges;
+}();
+
 // The word, in any case, as a block word; kOther for every other word.
 BlockWord BlockWordOf(std::string_view word) {
-  // The letters the block words start with: most words are told by their first.
-  // Static, so that the table is not built anew on the stack at every call.
-  static constexpr CharSet kFirstLetters("CDEFLNRSTW");
   if (word.size() < 2 || word.size() > kLongestBlockWord) return BlockWord::kOther;
   const char first = UpperChar(word[0]);
-  if (!kFirstLetters.Has(first)) return BlockWord::kOther;
-  // The first letter and the length part most words from an entry before the whole
-  // word is compared, folded as it is read.
-  for (const auto& entry : kBlockWords)
-    if (entry.text[0] == first && entry.text.size() == word.size() &&
-        EqualsFolded(word, entry.text))
-      return entry.word;
+  if (first < 'A' || first > 'Z') return BlockWord::kOther;
+  // Only the entries of the word's first letter are looked at, and the length parts
+  // most of them before the whole word is compared, folded as it is read.
+  const LetterRange r = kEntriesByLetter[static_cast<size_t>(first - 'A')];
+  for (size_t k = r.begin; k < r.end; ++k)
+    if (kBlockWords[k].text.size() == word.size() && EqualsFolded(word, kBlockWords[k].text))
+      return kBlockWords[k].word;
   return BlockWord::kOther;
+}
+
+// Some run of the text between delimiters is a block word. Every word the token
+// cursor gives that could be one is such a run (a token that holds a literal is no
+// block word), so a text without one can change no block: most statements are
+// passed over without a cursor.
+bool HoldsBlockWord(std::string_view text, const CharSet& delimiters) {
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && delimiters.Has(text[i])) ++i;
+    size_t begin = i;
+    while (i < text.size() && !delimiters.Has(text[i])) ++i;
+    if (BlockWordOf(text.substr(begin, i - begin)) != BlockWord::kOther) return true;
+  }
+  return false;
 }
 
 struct CloseWord {
@@ -245,6 +276,11 @@ BlockState StartBlocks(const Run& run) {
 void IndentBefore(Run& run, BlockState& state, std::string_view text) {
   if ((!text.empty() && text[0] == '\'') || TrimmedView(text).empty()) return;
   CollectDeclarations(run, &state.InTypeBlock, text);
+  // A name to record is the first word, whatever it is.
+  if (!state.CollectName && !HoldsBlockWord(text, kBeforeDelimiters)) {
+    if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
+    return;
+  }
   TokenCursor words(text);
   const std::string_view all = words.Rest();
   // The commas of the rest are counted from the commas passed, so that a line of many
@@ -276,7 +312,7 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text) {
 }
 
 void IndentAfter(Run& run, std::string_view text) {
-  if (text.empty() || text[0] == '\'') return;
+  if (text.empty() || text[0] == '\'' || !HoldsBlockWord(text, kAfterDelimiters)) return;
   TokenCursor words(text);
   const std::string_view all = words.Rest();
   const size_t last = all.find_last_not_of(" \t");

@@ -67,6 +67,13 @@ TEST(BlockLevel, FollowsTheOpenAndCloseWords) {
       {"END DEF", 4, 3, 3},
       {"DEF FNA(X)=X*2", 3, 3, 3},
       {"DEF SEG=0", 3, 3, 3},
+      // Block words are read in any case, and only as whole words outside literals.
+      {"next i", 3, 2, 2},
+      {"Wend", 3, 2, 2},
+      {"do While X", 3, 3, 4},
+      {"FORMAT = NEXTX + DOS", 3, 3, 3},
+      {"PRINT \"FOR I\"; \"NEXT\"", 3, 3, 3},
+      {"PRINT \"WEND", 3, 3, 3},
   };
   for (const Case& c : cases) {
     Levels l = LevelsOf(c.statement, c.before);
