@@ -145,19 +145,11 @@ BlockWord BlockWordOf(std::string_view word) {
   return BlockWord::kOther;
 }
 
-// Some run of the text between delimiters is a block word. Every word the token
-// cursor gives that could be one is such a run (a token that holds a literal is no
-// block word), so a text without one can change no block: most statements are
-// passed over without a cursor.
-bool HoldsBlockWord(std::string_view text, const CharSet& delimiters) {
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && delimiters.Has(text[i])) ++i;
-    size_t begin = i;
-    while (i < text.size() && !delimiters.Has(text[i])) ++i;
-    if (BlockWordOf(text.substr(begin, i - begin)) != BlockWord::kOther) return true;
-  }
-  return false;
+// A run of the text between delimiters that may be a block word: most runs are told
+// by their length, without a call.
+bool IsBlockWordRun(std::string_view run) {
+  return run.size() >= 2 && run.size() <= kLongestBlockWord &&
+         BlockWordOf(run) != BlockWord::kOther;
 }
 
 struct CloseWord {
@@ -273,11 +265,26 @@ BlockState StartBlocks(const Run& run) {
   return state;
 }
 
+bool HoldsBlockWord(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && kBeforeDelimiters.Has(text[i])) ++i;
+    size_t begin = i;
+    while (i < text.size() && !kBeforeDelimiters.Has(text[i])) ++i;
+    if (IsBlockWordRun(text.substr(begin, i - begin))) return true;
+  }
+  return false;
+}
+
 void IndentBefore(Run& run, BlockState& state, std::string_view text) {
+  IndentBefore(run, state, text, HoldsBlockWord(text));
+}
+
+void IndentBefore(Run& run, BlockState& state, std::string_view text, bool holds_block_word) {
   if ((!text.empty() && text[0] == '\'') || TrimmedView(text).empty()) return;
   CollectDeclarations(run, &state.InTypeBlock, text);
   // A name to record is the first word, whatever it is.
-  if (!state.CollectName && !HoldsBlockWord(text, kBeforeDelimiters)) {
+  if (!state.CollectName && !holds_block_word) {
     if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
     return;
   }
@@ -312,7 +319,11 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text) {
 }
 
 void IndentAfter(Run& run, std::string_view text) {
-  if (text.empty() || text[0] == '\'' || !HoldsBlockWord(text, kAfterDelimiters)) return;
+  IndentAfter(run, text, HoldsBlockWord(text));
+}
+
+void IndentAfter(Run& run, std::string_view text, bool holds_block_word) {
+  if (text.empty() || text[0] == '\'' || !holds_block_word) return;
   TokenCursor words(text);
   const std::string_view all = words.Rest();
   const size_t last = all.find_last_not_of(" \t");

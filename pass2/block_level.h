@@ -32,6 +32,16 @@ BlockState StartBlocks(const Run& run);
 void IndentBefore(Run& run, BlockState& state, std::string_view text);
 void IndentAfter(Run& run, std::string_view text);
 
+// Some run of the text between blanks, colons and commas is a block word, in any case.
+// Every word the two walks read that could be one is such a run (a word that holds a
+// literal is none), so a text without one only has its declarations collected.
+bool HoldsBlockWord(std::string_view text);
+// The same, with HoldsBlockWord of the text known: a statement is looked at once for
+// both. Writing it may put "Lab" before a number and a blank in front, which makes no
+// run a block word.
+void IndentBefore(Run& run, BlockState& state, std::string_view text, bool holds_block_word);
+void IndentAfter(Run& run, std::string_view text, bool holds_block_word);
+
 // The word names a routine, with or without "()" and type characters.
 bool IsRoutineName(const BlockState& state, std::string_view word);
 

@@ -88,12 +88,13 @@ void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
   Run& run = p.run;
   std::string& statement = p.statement;
   statement.assign(TrimmedView(text));
-  IndentBefore(run, p.blocks, statement);
+  const bool block_word = HoldsBlockWord(statement);
+  IndentBefore(run, p.blocks, statement, block_word);
   if (run.settings.IndentElseCase != 0 && StandsOut(statement, if_line))
     statement.insert(0, 1, ' ');
   WriteStatement(run, p.work, p.refs, &p.remark, &statement);
   run.status.NewLineNumber += 1;
-  IndentAfter(run, statement);
+  IndentAfter(run, statement, block_word);
 }
 
 // REM turns into "'" where it starts a statement; the line's first remark ends the
