@@ -141,20 +141,35 @@ void RemarkAlone(Pass2& p) {
   if (p.run.settings.RemarkMode == 0) p.remark.column = 0;
 }
 
-// The number at the head of the text and the ":" or blanks after it; nothing more.
-std::string CutNumber(const std::string& text) {
+// Takes the number at the head of the text and the ":" or blanks after it; nothing more.
+void CutNumber(std::string* text) {
+  const std::string& t = *text;
   size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
-  if (i == 0 && i < text.size() && text[i] == '&') {
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  while (i < t.size() && (IsDigit(t[i]) || t[i] == '.')) ++i;
+  if (i == 0 && i < t.size() && t[i] == '&') {
     // A radix form («&H1F», «&17»): "&", its letter, its digits; what follows stays.
     ++i;
-    if (i < text.size() && Contains("HhOoQqBb", text[i])) ++i;
-    while (i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < t.size() && Contains("HhOoQqBb", t[i])) ++i;
+    while (i < t.size() && std::isxdigit(static_cast<unsigned char>(t[i]))) ++i;
   }
-  i = text.find_first_not_of(' ', i);
-  if (i != std::string::npos && text[i] == ':') i = text.find_first_not_of(' ', i + 1);
-  return i == std::string::npos ? std::string() : text.substr(i);
+  i = t.find_first_not_of(' ', i);
+  if (i != std::string::npos && t[i] == ':') i = t.find_first_not_of(' ', i + 1);
+  if (i == std::string::npos)
+    text->clear();
+  else
+    text->erase(0, i);
+}
+
+// The digits at the head of the code when they are what NumberText writes for the
+// value read there (no leading zero, no fraction or exponent that counts): most line
+// numbers, whose text need not be made. Empty otherwise.
+std::string_view PlainNumberAtHead(std::string_view code, double value) {
+  size_t i = 0;
+  long long digits = 0;
+  while (i < code.size() && i < 9 && IsDigit(code[i])) digits = digits * 10 + (code[i++] - '0');
+  if (i == 0 || code[0] == '0' || static_cast<double>(digits) != value) return {};
+  return code.substr(0, i);
 }
 
 // The mask of the code and a blank holds " AS " in its first 8 characters. The mask
@@ -172,20 +187,25 @@ std::string TakeLineNumber(Pass2& p, std::string code) {
   // Most lines have no number. A value of +0 is written " 0 ", which only a code that
   // starts with "0" goes on with; the text need not be made for the others.
   if (value == 0 && !std::signbit(value) && code[0] != '0') return code;
-  std::string tag = NumberText(value) + " ";
-  if (tag == " 0 " && code[0] != '0') return code;
-  std::string prefix;
-  if (LeadingValue(tag) > 0 || tag == " 0 ") {
-    // «20 AS B$» (a FIELD list) starts with a number that is no line number. Only the
-    // head is looked at: «100 DIM A(5) AS STRING: GOSUB 100» is line 100.
-    if (!HeadHoldsAs(code)) {
-      prefix = p.refs.prefix;
-      code = CutNumber(code);
-    }
+  // The number as NumberText writes it, and whether it may be a line number.
+  std::string number(PlainNumberAtHead(code, value));
+  bool line_number = true;
+  if (number.empty()) {
+    std::string tag = NumberText(value) + " ";
+    if (tag == " 0 " && code[0] != '0') return code;
+    line_number = LeadingValue(tag) > 0 || tag == " 0 ";
+    // Digits, a point and the capitals of "%G": the text has no letter to fold.
+    number = TrimBlanks(tag);
   }
-  std::string number = TrimBlanks(tag);
-  if (p.run.LabelNames.Holds(UpperCase(number))) WriteLabelLine(p, prefix, number);
-  if (!code.empty() && LeadingValue(code) != 0) code = CutNumber(code);
+  std::string prefix;
+  // «20 AS B$» (a FIELD list) starts with a number that is no line number. Only the
+  // head is looked at: «100 DIM A(5) AS STRING: GOSUB 100» is line 100.
+  if (line_number && !HeadHoldsAs(code)) {
+    prefix = p.refs.prefix;
+    CutNumber(&code);
+  }
+  if (p.run.LabelNames.Holds(number)) WriteLabelLine(p, prefix, number);
+  if (!code.empty() && LeadingValue(code) != 0) CutNumber(&code);
   return code;
 }
 

@@ -76,6 +76,10 @@ TEST(Pass2, WritesOneStatementPerLineAndLabelsTheNumbersReferredTo) {
       // A FIELD list that starts a line is no numbered line: no "Lab".
       {"20 AS B$\nGOTO 20", "20:\n  AS B$\n  GOTO Lab20\n"},
       {"100 DIM A(5) AS STRING: GOSUB 100", "Lab100:\n  DIM A(5) AS STRING\n  GOSUB Lab100\n"},
+      // A line number is named by its value, however it is written.
+      {"0100 PRINT X\nGOTO 100", "Lab100:\n  PRINT X\n  GOTO Lab100\n"},
+      {"100.0 PRINT X\nGOTO 100", "Lab100:\n  PRINT X\n  GOTO Lab100\n"},
+      {"1234567890 PRINT X\nGOTO 1234567890", "Lab1234567890:\n  PRINT X\n  GOTO Lab1234567890\n"},
       {"A = 1: B = 2", "A=1\nB=2\n"},
       {"PRINT X:", "PRINT X\n"},
       // A number in a radix form ends with its digits, never inside a literal.
