@@ -148,12 +148,32 @@ void CollectFromStatement(Run& run, bool* in_type_block, const Statement& s) {
   }
 }
 
-// Outside a TYPE block only an AS, a TYPE or a CONST declares anything: one walk looks
-// for the three of them, in any case.
+// A run of name characters of the text is AS, TYPE or CONST, in any case. Every word
+// of the mask is such a run of the text, so a text without one declares nothing.
+bool HoldsDeclaringWord(std::string_view text) {
+  static constexpr CharSet kNameChars(
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && !kNameChars.Has(text[i])) ++i;
+    size_t begin = i;
+    while (i < text.size() && kNameChars.Has(text[i])) ++i;
+    std::string_view word = text.substr(begin, i - begin);
+    if ((word.size() == 2 && EqualsFolded(word, "AS")) ||
+        (word.size() == 4 && EqualsFolded(word, "TYPE")) ||
+        (word.size() == 5 && EqualsFolded(word, "CONST")))
+      return true;
+  }
+  return false;
+}
+
+// Outside a TYPE block only the words AS, TYPE and CONST declare anything. A quick
+// look for the three anywhere in the text passes most statements over; the words are
+// then looked for, so that «CASE 1» or «Last = 0» is passed over without a mask.
 bool MayDeclare(std::string_view text) {
   static constexpr CharSet kFirstLetters("ATCatc");
   static constexpr std::string_view kWords[] = {"AS", "TYPE", "CONST"};
-  return HoldsAnyFolded(text, kFirstLetters, kWords);
+  return HoldsAnyFolded(text, kFirstLetters, kWords) && HoldsDeclaringWord(text);
 }
 
 }  // namespace

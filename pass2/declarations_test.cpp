@@ -38,6 +38,9 @@ TEST(CollectDeclarations, RecordsBareUpperCaseNames) {
       {"PRINT \"DIM Q AS STRING\"", "", ""},
       {"DIM AS LONG X", "", ""},
       {"DIM S AS STRINGS", "", "S "},  // a TYPE of that name, no string
+      // The words are read in any case, against parentheses too; AS inside a word is none.
+      {"dim q(5)as string", "Q ", "Q "},
+      {"DIM Cast, Pastas", "", ""},
   };
   for (const Case& c : cases) {
     Declared d = After({c.statement});
