@@ -67,8 +67,11 @@ bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
 
 int RewriteReferences(std::string* statement, const LabelRefs& refs) {
   if (refs.numbers.Empty() || !MayReferToLines(*statement)) return 0;
-  const std::string mask = UpperMask(*statement, true);
-  std::vector<size_t> targets;  // where a prefix goes
+  // The mask and the places where a prefix goes: their room serves every statement.
+  static std::string mask;
+  static std::vector<size_t> targets;
+  UpperMask(*statement, true, &mask);
+  targets.clear();
   bool in_data = false;
   ForEachWord(mask, [&](WordSpan w) {
     if (in_data || WordIs(mask, w, "DATA")) {
@@ -88,17 +91,8 @@ int RewriteReferences(std::string* statement, const LabelRefs& refs) {
       ++i;
     }
   });
-  if (targets.empty()) return 0;
-  std::string out;
-  out.reserve(statement->size() + targets.size() * refs.prefix.size());
-  size_t from = 0;
-  for (size_t at : targets) {
-    out.append(*statement, from, at - from);
-    out += refs.prefix;
-    from = at;
-  }
-  out.append(*statement, from, std::string::npos);
-  *statement = std::move(out);
+  // From the last place back, so that the places before stay where they are.
+  for (auto at = targets.rbegin(); at != targets.rend(); ++at) statement->insert(*at, refs.prefix);
   return static_cast<int>(targets.size());
 }
 

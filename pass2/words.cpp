@@ -41,7 +41,14 @@ bool IsKeywordTail(std::string_view s) {
 }  // namespace
 
 std::string UpperMask(std::string_view text, bool mask_groups) {
-  std::string m(text.size(), kMask);
+  std::string m;
+  UpperMask(text, mask_groups, &m);
+  return m;
+}
+
+void UpperMask(std::string_view text, bool mask_groups, std::string* mask) {
+  std::string& m = *mask;
+  m.assign(text.size(), kMask);
   bool in_literal = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -53,7 +60,6 @@ std::string UpperMask(std::string_view text, bool mask_groups) {
   }
   // Only a text with parentheses has groups to mask.
   if (mask_groups && (Contains(m, '(') || Contains(m, ')'))) MaskGroups(m);
-  return m;
 }
 
 WordSpan NextWord(std::string_view mask, size_t from) {
@@ -68,10 +74,6 @@ WordSpan NextWord(std::string_view mask, size_t from) {
       IsKeywordTail(mask.substr(digits, i - digits)))
     return {begin, digits};
   return {begin, i};
-}
-
-bool WordIs(std::string_view mask, WordSpan span, std::string_view word) {
-  return mask.substr(span.begin, span.size()) == word;
 }
 
 std::string_view FirstWord(std::string_view text) {

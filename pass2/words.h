@@ -14,6 +14,8 @@ namespace quillo {
 // that no "(" opens is masked alone, and a "(" that is never closed masks the rest.
 // Nothing is added, cut or moved: position i of the result is position i of the text.
 std::string UpperMask(std::string_view text, bool mask_groups);
+// The same into `mask`, whose room a caller may keep from one text to the next.
+void UpperMask(std::string_view text, bool mask_groups, std::string* mask);
 
 // A word of a mask: the characters from `begin` up to, not including, `end`.
 struct WordSpan {
@@ -34,8 +36,11 @@ void ForEachWord(std::string_view mask, Visit&& visit) {
   for (WordSpan w = NextWord(mask, 0); w.size() > 0; w = NextWord(mask, w.end)) visit(w);
 }
 
-// The word of the mask at `span` equals `word`.
-bool WordIs(std::string_view mask, WordSpan span, std::string_view word);
+// The word of the mask at `span` equals `word`. Inline: the words of a walk are
+// compared with several keywords each.
+inline bool WordIs(std::string_view mask, WordSpan span, std::string_view word) {
+  return mask.substr(span.begin, span.size()) == word;
+}
 
 // The first word of the text (its leading name characters, after blanks), as written.
 std::string_view FirstWord(std::string_view text);
