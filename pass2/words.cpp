@@ -1,10 +1,15 @@
 #include "pass2/words.h"
 
+#include <algorithm>
+
 #include "lines/text.h"
 
 namespace quillo {
 
 namespace {
+
+// The characters IsNameChar accepts, looked up in one step.
+constexpr CharSet kNameChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
 
 void MaskRange(std::string& m, size_t from, size_t to) {
   for (size_t k = from; k < to; ++k) m[k] = kMask;
@@ -49,14 +54,14 @@ std::string UpperMask(std::string_view text, bool mask_groups) {
 void UpperMask(std::string_view text, bool mask_groups, std::string* mask) {
   std::string& m = *mask;
   m.assign(text.size(), kMask);
-  bool in_literal = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '"') {
-      in_literal = !in_literal;
-    } else if (!in_literal) {
-      m[i] = UpperChar(c);
-    }
+  // From one literal to the next: the text between is folded, the literals, quotes
+  // and all, stay masked, and a literal never closed masks the rest.
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t quote = std::min(text.find('"', i), text.size());
+    for (; i < quote; ++i) m[i] = UpperChar(text[i]);
+    if (quote == text.size()) break;
+    i = std::min(text.find('"', quote + 1), text.size() - 1) + 1;
   }
   // Only a text with parentheses has groups to mask.
   if (mask_groups && (Contains(m, '(') || Contains(m, ')'))) MaskGroups(m);
@@ -64,15 +69,15 @@ void UpperMask(std::string_view text, bool mask_groups, std::string* mask) {
 
 WordSpan NextWord(std::string_view mask, size_t from) {
   size_t i = from;
-  while (i < mask.size() && !IsNameChar(mask[i])) ++i;
+  while (i < mask.size() && !kNameChars.Has(mask[i])) ++i;
   size_t begin = i;
-  while (i < mask.size() && IsNameChar(mask[i])) ++i;
-  size_t digits = begin;
-  while (digits < i && (IsDigit(mask[digits]) || mask[digits] == '.')) ++digits;
-  // The keyword is the next word: read from `digits`, it has no number before it.
-  if (digits > begin && digits < i && IsDigit(mask[begin]) &&
-      IsKeywordTail(mask.substr(digits, i - digits)))
-    return {begin, digits};
+  while (i < mask.size() && kNameChars.Has(mask[i])) ++i;
+  if (begin < i && IsDigit(mask[begin])) {
+    size_t digits = begin;
+    while (digits < i && (IsDigit(mask[digits]) || mask[digits] == '.')) ++digits;
+    // The keyword is the next word: read from `digits`, it has no number before it.
+    if (digits < i && IsKeywordTail(mask.substr(digits, i - digits))) return {begin, digits};
+  }
   return {begin, i};
 }
 

@@ -28,6 +28,9 @@ TEST(UpperMask, BlanksLiteralsAndGroupsInPlace) {
       {"IF (A THEN B", true, "IF ........."},
       {"F(\"(\") THEN", true, "F..... THEN"},
       {"", true, ""},
+      // Literals at the ends, side by side, empty; a quote at the end opens one.
+      {"\"a\"b\"\"c\"", false, "...B..C."},
+      {"x\"", false, "X."},
   };
   for (const Case& c : cases) EXPECT_EQ(Visible(UpperMask(c.text, c.groups)), c.mask) << c.text;
 }
