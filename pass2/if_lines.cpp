@@ -64,15 +64,18 @@ bool IsBareWord(std::string_view s) {
   return !s.empty() && s.find_first_of(" \t:") == std::string_view::npos;
 }
 
+bool NeedsGoto(std::string_view word, bool alone, const IfLineRules& rules) {
+  return IsBareWord(word) && rules.is_jump_target && rules.is_jump_target(word, alone);
+}
+
 std::string WithGoto(std::string word, bool alone, const IfLineRules& rules) {
-  if (IsBareWord(word) && rules.is_jump_target && rules.is_jump_target(word, alone))
-    return rules.goto_text + word;
+  if (NeedsGoto(word, alone, rules)) return rules.goto_text + word;
   return word;
 }
 
 void AddStatements(const Clause& c, bool clause_start, const IfLineRules& rules,
                    std::vector<std::string>* out) {
-  if (TrimBlanks(c.text).empty()) return;
+  if (TrimmedView(c.text).empty()) return;
   size_t first = out->size();
   // The mask holds a ":" only where the text does.
   if (Contains(c.text, ':') && Contains(CodeMask(c.text), ':')) {
@@ -83,7 +86,9 @@ void AddStatements(const Clause& c, bool clause_start, const IfLineRules& rules,
   }
   if (!clause_start) return;
   bool alone = out->size() == first + 1 && c.ends_clause;
-  (*out)[first] = WithGoto(TrimBlanks((*out)[first]), alone, rules);
+  std::string& statement = (*out)[first];
+  TrimBlanksInPlace(&statement);
+  if (NeedsGoto(statement, alone, rules)) statement.insert(0, rules.goto_text);
 }
 
 // The ELSE at `w` is the ELSE of CASE ELSE, which marks no IF clause.
@@ -103,12 +108,28 @@ bool MayHoldElseIf(std::string_view line) {
   return false;
 }
 
+// The last text IsIfLine masked, and its mask: the IF line it finds is scanned next,
+// most often as it stands, and its mask need not be made twice.
+struct MaskedText {
+  std::string text;
+  std::string mask;
+};
+
+MaskedText& LastIfLineMask() {
+  static MaskedText last;
+  return last;
+}
+
 }  // namespace
 
 IfText ScanIfText(std::string line) {
   IfText t;
   t.text = std::move(line);
-  t.mask = UpperMask(t.text, true);
+  const MaskedText& last = LastIfLineMask();
+  if (t.text == last.text)
+    t.mask = last.mask;
+  else
+    UpperMask(t.text, true, &t.mask);
   const std::string& m = t.mask;
   WordSpan previous;  // at the end: the last word
   bool any = false;
@@ -146,7 +167,10 @@ bool IsIfLine(std::string_view line) {
   if (FindFolded(line, "HEN") == kNone && FindFolded(line, "LSE") == kNone) return false;
   // The words that ScanIfText takes for THEN, ELSE and ELSEIF markers, without the
   // markers themselves.
-  const std::string mask = UpperMask(line, true);
+  MaskedText& last = LastIfLineMask();
+  last.text.assign(line);
+  UpperMask(line, true, &last.mask);
+  const std::string& mask = last.mask;
   WordSpan previous;
   bool any = false;
   for (WordSpan w = NextWord(mask, 0); w.size() > 0; w = NextWord(mask, w.end)) {
@@ -224,9 +248,10 @@ bool SplitIfClause(IfText& t, Clause* c) {
 std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRules& rules,
                                           bool then_remark) {
   std::vector<std::string> out;
-  std::string trimmed = TrimBlanks(line);
+  std::string_view trimmed = TrimmedView(line);
   if (StartsWholePiece(trimmed)) {
-    AddStatements(Clause{ClauseKind::kStatements, trimmed, "", true}, false, rules, &out);
+    AddStatements(Clause{ClauseKind::kStatements, std::string(trimmed), "", true}, false, rules,
+                  &out);
     return out;
   }
   IfText t = ScanIfText(JoinElseIf(trimmed));
@@ -264,7 +289,7 @@ std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRul
         clause_start = false;
         break;
       case ClauseKind::kStatements:
-        if (TrimBlanks(c.text).empty()) break;
+        if (TrimmedView(c.text).empty()) break;
         AddStatements(c, clause_start, rules, &out);
         clause_start = false;
         break;
