@@ -108,6 +108,18 @@ bool MayHoldElseIf(std::string_view line) {
   return false;
 }
 
+// The text holds "HEN" or "LSE" in any case, the tails of THEN and ELSE (and ELSEIF):
+// H and L start fewer places in a line than T and E. One walk looks for both.
+bool HoldsThenOrElseTail(std::string_view line) {
+  static constexpr CharSet kTailStarts("HhLl");
+  for (size_t i = 0; i + 3 <= line.size(); ++i) {
+    if (!kTailStarts.Has(line[i])) continue;
+    std::string_view tail = line.substr(i, 3);
+    if (EqualsFolded(tail, "HEN") || EqualsFolded(tail, "LSE")) return true;
+  }
+  return false;
+}
+
 // The last text IsIfLine masked, and its mask: the IF line it finds is scanned next,
 // most often as it stands, and its mask need not be made twice.
 struct MaskedText {
@@ -161,10 +173,9 @@ IfText ScanIfText(std::string line) {
 }
 
 bool IsIfLine(std::string_view line) {
-  // Without THEN or ELSE (ELSEIF included) anywhere in the text no marker can be found.
-  // Their tails are looked for: H and L start fewer places in a line than T and E, and
-  // the walk below decides for the lines that hold a tail.
-  if (FindFolded(line, "HEN") == kNone && FindFolded(line, "LSE") == kNone) return false;
+  // Without THEN or ELSE (ELSEIF included) anywhere in the text no marker can be found;
+  // the walk below decides for the lines that hold one.
+  if (!HoldsThenOrElseTail(line)) return false;
   // The words that ScanIfText takes for THEN, ELSE and ELSEIF markers, without the
   // markers themselves.
   MaskedText& last = LastIfLineMask();

@@ -133,6 +133,8 @@ TEST(IsIfLine, NeedsAThenOrElseMarker) {
   EXPECT_TRUE(IsIfLine("IF A THEN B"));
   EXPECT_TRUE(IsIfLine("ELSE"));
   EXPECT_TRUE(IsIfLine("ELSEIF X THEN"));
+  EXPECT_TRUE(IsIfLine("if a then b"));
+  EXPECT_TRUE(IsIfLine("Else"));
   EXPECT_FALSE(IsIfLine("CASE ELSE"));
   EXPECT_FALSE(IsIfLine("PRINT \"THEN\""));
   EXPECT_FALSE(IsIfLine("THENCE=ELSEWHERE"));
