@@ -181,18 +181,19 @@ bool HeadHoldsAs(const std::string& code) {
 }
 
 // A line number at the head of the code: its label line when something refers to it,
-// and the code without it.
-std::string TakeLineNumber(Pass2& p, std::string code) {
+// and the code without it. The code is changed in place, as are the pieces below.
+void TakeLineNumber(Pass2& p, std::string* text) {
+  std::string& code = *text;
   double value = LeadingValue(code);
   // Most lines have no number. A value of +0 is written " 0 ", which only a code that
   // starts with "0" goes on with; the text need not be made for the others.
-  if (value == 0 && !std::signbit(value) && code[0] != '0') return code;
+  if (value == 0 && !std::signbit(value) && code[0] != '0') return;
   // The number as NumberText writes it, and whether it may be a line number.
   std::string number(PlainNumberAtHead(code, value));
   bool line_number = true;
   if (number.empty()) {
     std::string tag = NumberText(value) + " ";
-    if (tag == " 0 " && code[0] != '0') return code;
+    if (tag == " 0 " && code[0] != '0') return;
     line_number = LeadingValue(tag) > 0 || tag == " 0 ";
     // Digits, a point and the capitals of "%G": the text has no letter to fold.
     number = TrimBlanks(tag);
@@ -202,11 +203,10 @@ std::string TakeLineNumber(Pass2& p, std::string code) {
   // head is looked at: «100 DIM A(5) AS STRING: GOSUB 100» is line 100.
   if (line_number && !HeadHoldsAs(code)) {
     prefix = p.refs.prefix;
-    CutNumber(&code);
+    CutNumber(text);
   }
   if (p.run.LabelNames.Holds(number)) WriteLabelLine(p, prefix, number);
-  if (!code.empty() && LeadingValue(code) != 0) CutNumber(&code);
-  return code;
+  if (!code.empty() && LeadingValue(code) != 0) CutNumber(text);
 }
 
 // The words that, alone before a ":", are the statement that opens or closes a block.
@@ -226,25 +226,26 @@ bool IsLoneLabel(std::string_view code) {
 }
 
 // «NewGame: LIVES = 3» keeps its label: a label line, then the statements.
-std::string TakeLeadingLabel(Pass2& p, std::string code) {
+void TakeLeadingLabel(Pass2& p, std::string* text) {
+  std::string& code = *text;
   size_t i = 0;
   while (i < code.size() && IsNameChar(code[i])) ++i;
-  if (i == 0 || i >= code.size() || code[i] != ':') return code;
-  std::string name = code.substr(0, i);
-  if (!IsName(name) || Keywords().HoldsAnyForm(name)) return code;
+  if (i == 0 || i >= code.size() || code[i] != ':') return;
+  std::string_view name = std::string_view(code).substr(0, i);
+  if (!IsName(name) || Keywords().HoldsAnyForm(name)) return;
   WriteLabelLine(p, "", name);
-  return TrimBlanks(std::string_view(code).substr(i + 1));
+  code.erase(0, i + 1);
+  TrimBlanksInPlace(text);
 }
 
 // «PRINT X:» loses its lone colon; a colon at the end of an open literal is text.
-std::string DropTrailingColon(std::string code) {
-  if (!Contains(code, ':')) return code;  // nor has its mask one
-  const std::string& mask = CodeMask(code);
+void DropTrailingColon(std::string* code) {
+  if (!Contains(*code, ':')) return;  // nor has its mask one
+  const std::string& mask = CodeMask(*code);
   if (EndsWith(mask, ":") && CountOf(mask, ':') == 1) {
-    code.pop_back();
-    code = TrimRight(code);
+    code->pop_back();
+    code->resize(TrimRight(*code).size());
   }
-  return code;
 }
 
 void EmitStatements(Pass2& p, const std::string& code) {
@@ -265,18 +266,18 @@ void FormatCode(Pass2& p, const std::string& line) {
     return;
   }
   p.skip_next_blank = false;
-  code = TakeLineNumber(p, std::move(code));
+  TakeLineNumber(p, &code);
   if (IsLoneLabel(code)) {
     WriteLabelLine(p, "", std::string_view(code).substr(0, code.size() - 1));
     RemarkAlone(p);
     return;
   }
-  code = TakeLeadingLabel(p, std::move(code));
+  TakeLeadingLabel(p, &code);
   if (code.empty() && !p.remark.text.empty()) {
     RemarkAlone(p);
     return;
   }
-  code = DropTrailingColon(std::move(code));
+  DropTrailingColon(&code);
   if (IsIfLine(code)) {
     for (const std::string& statement : IfLineStatements(code, p.if_rules, p.then_remark))
       EmitStatement(p, statement, true);
