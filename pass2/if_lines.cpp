@@ -259,11 +259,19 @@ bool SplitIfClause(IfText& t, Clause* c) {
 std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRules& rules,
                                           bool then_remark) {
   std::vector<std::string> out;
+  IfLineStatements(line, rules, then_remark, &out);
+  return out;
+}
+
+void IfLineStatements(std::string_view line, const IfLineRules& rules, bool then_remark,
+                      std::vector<std::string>* statements) {
+  std::vector<std::string>& out = *statements;
+  out.clear();
   std::string_view trimmed = TrimmedView(line);
   if (StartsWholePiece(trimmed)) {
     AddStatements(Clause{ClauseKind::kStatements, std::string(trimmed), "", true}, false, rules,
                   &out);
-    return out;
+    return;
   }
   IfText t = ScanIfText(JoinElseIf(trimmed));
   // The IFs of this line whose blocks are open, innermost last; true once their ELSE
@@ -308,7 +316,6 @@ std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRul
   }
   // A line that ends with THEN leaves its blocks open: later lines close them.
   if (!t.then_at_end || then_remark) out.insert(out.end(), open.size(), "END IF");
-  return out;
 }
 
 }  // namespace quillo

@@ -75,5 +75,8 @@ struct IfLineRules {
 // the line's remark; the IF it opens is closed like any one-line IF.
 std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRules& rules,
                                           bool then_remark = false);
+// The same into `statements`, whose room a caller may keep from one line to the next.
+void IfLineStatements(std::string_view line, const IfLineRules& rules, bool then_remark,
+                      std::vector<std::string>* statements);
 
 }  // namespace quillo

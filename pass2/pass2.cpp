@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "lines/change_case.h"
 #include "lines/keyword_list.h"
@@ -53,8 +54,9 @@ struct Pass2 {
   const LabelRefs refs;
   const std::string goto_text;
   IfLineRules if_rules;
-  Remark remark;          // the remark of the line, until it is written
-  std::string statement;  // the statement being written; its room serves every one
+  Remark remark;                           // the remark of the line, until it is written
+  std::string statement;                   // the statement being written; its room serves every one
+  std::vector<std::string> if_statements;  // those of the IF line being written
   bool skip_next_blank = false;
   bool then_remark = false;  // the line's THEN held nothing but a REM
 };
@@ -279,8 +281,8 @@ void FormatCode(Pass2& p, const std::string& line) {
   }
   DropTrailingColon(&code);
   if (IsIfLine(code)) {
-    for (const std::string& statement : IfLineStatements(code, p.if_rules, p.then_remark))
-      EmitStatement(p, statement, true);
+    IfLineStatements(code, p.if_rules, p.then_remark, &p.if_statements);
+    for (const std::string& statement : p.if_statements) EmitStatement(p, statement, true);
     return;
   }
   EmitStatements(p, code);
