@@ -33,8 +33,10 @@ size_t SkipColon(const IfText& t, size_t i) {
   return i;
 }
 
-std::string Slice(const IfText& t, size_t from, size_t to) {
-  return std::string(TrimRight(std::string_view(t.text).substr(from, to - from)));
+// The text from `from` to `to` without its trailing blanks. A view: the clause takes
+// it into its own room, which serves every clause of the line.
+std::string_view Slice(const IfText& t, size_t from, size_t to) {
+  return TrimRight(std::string_view(t.text).substr(from, to - from));
 }
 
 bool StartsWholePiece(std::string_view rest) {
@@ -44,14 +46,15 @@ bool StartsWholePiece(std::string_view rest) {
 // IF … THEN (or ELSEIF … THEN) up to the THEN marker `then`, the blank before THEN
 // written whatever stood there.
 void TakeHead(IfText& t, size_t pos, const IfMarker& then, bool else_if, Clause* c) {
-  std::string before = Slice(t, pos, then.pos);
-  c->text = before.empty() ? "" : before + " ";
+  std::string_view before = Slice(t, pos, then.pos);
+  c->text.assign(before);
+  if (!before.empty()) c->text += ' ';
   c->text.append(t.text, then.pos, 4);
   size_t rest = SkipColon(t, then.pos + 4);
   // Simple: the rest holds no ":" and no further marker, and the head is no ELSEIF.
   auto before_rest = [rest](size_t at) { return at == kNone || at < rest; };
   if (!else_if && before_rest(t.last_colon) && before_rest(t.last_word_marker)) {
-    c->rest = TrimBlanks(std::string_view(t.text).substr(rest));
+    c->rest.assign(TrimmedView(std::string_view(t.text).substr(rest)));
     c->kind = c->rest.empty() ? ClauseKind::kIfHead : ClauseKind::kSimpleIf;
     t.pos = t.text.size();
   } else {
@@ -223,22 +226,22 @@ bool SplitIfClause(IfText& t, Clause* c) {
   while (t.next_marker < t.markers.size() && t.markers[t.next_marker].pos < pos) ++t.next_marker;
   *c = Clause();
   if (StartsWholePiece(std::string_view(t.text).substr(pos)) || t.next_marker == t.markers.size()) {
-    c->text = Slice(t, pos, n);
+    c->text.assign(Slice(t, pos, n));
     t.pos = n;
     return true;
   }
   const IfMarker& m = t.markers[t.next_marker];
   const bool else_word = m.kind == IfMarker::kElse || m.kind == IfMarker::kElseIf;
   if (m.kind == IfMarker::kColonIf) {
-    c->text = Slice(t, pos, m.pos);
+    c->text.assign(Slice(t, pos, m.pos));
     c->ends_clause = false;
     t.pos = m.pos + 1;
   } else if (else_word && m.pos > pos) {
-    c->text = Slice(t, pos, m.pos);
+    c->text.assign(Slice(t, pos, m.pos));
     t.pos = m.pos;
   } else if (m.kind == IfMarker::kElse) {
     c->kind = ClauseKind::kElse;
-    c->text = t.text.substr(m.pos, 4);
+    c->text.assign(t.text, m.pos, 4);
     t.pos = SkipColon(t, m.pos + 4);
   } else if (m.kind == IfMarker::kElseIf) {
     size_t after = t.next_marker + 1;
@@ -247,7 +250,7 @@ bool SplitIfClause(IfText& t, Clause* c) {
     } else {
       size_t end = after < t.markers.size() ? t.markers[after].pos : n;
       c->kind = ClauseKind::kElseIfHead;
-      c->text = Slice(t, pos, end);
+      c->text.assign(Slice(t, pos, end));
       t.pos = end;
     }
   } else {
