@@ -140,6 +140,18 @@ MaskedText& LastIfLineMask() {
 IfText ScanIfText(std::string line) {
   IfText t;
   t.text = std::move(line);
+  ScanIfText(&t);
+  return t;
+}
+
+void ScanIfText(IfText* scanned) {
+  IfText& t = *scanned;
+  t.markers.clear();
+  t.last_colon = kNone;
+  t.last_word_marker = kNone;
+  t.then_at_end = false;
+  t.pos = 0;
+  t.next_marker = 0;
   const MaskedText& last = LastIfLineMask();
   if (t.text == last.text)
     t.mask = last.mask;
@@ -172,7 +184,6 @@ IfText ScanIfText(std::string line) {
   size_t last_char = m.find_last_not_of(" \t");
   t.then_at_end =
       any && WordIs(m, previous, "THEN") && last_char != kNone && previous.end == last_char + 1;
-  return t;
 }
 
 bool IsIfLine(std::string_view line) {
@@ -197,9 +208,19 @@ bool IsIfLine(std::string_view line) {
 }
 
 std::string JoinElseIf(std::string_view line) {
-  if (!MayHoldElseIf(line)) return std::string(line);
-  const std::string mask = UpperMask(line, false);
   std::string out;
+  JoinElseIf(line, &out);
+  return out;
+}
+
+void JoinElseIf(std::string_view line, std::string* joined) {
+  if (!MayHoldElseIf(line)) {
+    joined->assign(line);
+    return;
+  }
+  const std::string mask = UpperMask(line, false);
+  std::string& out = *joined;
+  out.clear();
   size_t from = 0;
   WordSpan previous;
   bool after_else = false;
@@ -216,7 +237,6 @@ std::string JoinElseIf(std::string_view line) {
     after_else = WordIs(mask, w, "ELSE");
   });
   out.append(line, from, std::string_view::npos);
-  return out;
 }
 
 bool SplitIfClause(IfText& t, Clause* c) {
@@ -276,7 +296,10 @@ void IfLineStatements(std::string_view line, const IfLineRules& rules, bool then
                   &out);
     return;
   }
-  IfText t = ScanIfText(JoinElseIf(trimmed));
+  // The line as cut: its room serves every IF line.
+  static IfText t;
+  JoinElseIf(trimmed, &t.text);
+  ScanIfText(&t);
   // The IFs of this line whose blocks are open, innermost last; true once their ELSE
   // has come, so that the next ELSE or ELSEIF belongs further out.
   std::vector<bool> open;

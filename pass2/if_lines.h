@@ -20,6 +20,8 @@ bool IsIfLine(std::string_view line);
 // "ELSE IF" in any letter case, with any blanks between, becomes "ELSEIF" outside
 // string literals.
 std::string JoinElseIf(std::string_view line);
+// The same into `joined`, which `line` must not be a part of.
+void JoinElseIf(std::string_view line, std::string* joined);
 
 struct IfMarker {
   enum Kind { kColonIf, kThen, kElse, kElseIf };
@@ -41,6 +43,8 @@ struct IfText {
 };
 
 IfText ScanIfText(std::string line);
+// The same for the text already in `t`; the rest of it is made anew, in its own room.
+void ScanIfText(IfText* t);
 
 enum class ClauseKind {
   kStatements,  // statements, to be cut at ":"
