@@ -71,11 +71,6 @@ bool NeedsGoto(std::string_view word, bool alone, const IfLineRules& rules) {
   return IsBareWord(word) && rules.is_jump_target && rules.is_jump_target(word, alone);
 }
 
-std::string WithGoto(std::string word, bool alone, const IfLineRules& rules) {
-  if (NeedsGoto(word, alone, rules)) return rules.goto_text + word;
-  return word;
-}
-
 void AddStatements(const Clause& c, bool clause_start, const IfLineRules& rules,
                    std::vector<std::string>* out) {
   if (TrimmedView(c.text).empty()) return;
@@ -329,10 +324,15 @@ void IfLineStatements(std::string_view line, const IfLineRules& rules, bool then
         out.push_back(c.text);
         clause_start = true;
         break;
-      case ClauseKind::kSimpleIf:
-        out.push_back(c.text + " " + WithGoto(c.rest, true, rules));
+      case ClauseKind::kSimpleIf: {
+        // The head, a blank, and the statement with the GOTO it may need.
+        std::string& simple = out.emplace_back(c.text);
+        simple += ' ';
+        if (NeedsGoto(c.rest, true, rules)) simple += rules.goto_text;
+        simple += c.rest;
         clause_start = false;
         break;
+      }
       case ClauseKind::kStatements:
         if (TrimmedView(c.text).empty()) break;
         AddStatements(c, clause_start, rules, &out);
