@@ -85,7 +85,7 @@ std::string_view FirstWord(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   size_t begin = i;
-  while (i < text.size() && IsNameChar(text[i])) ++i;
+  while (i < text.size() && kNameChars.Has(text[i])) ++i;
   return text.substr(begin, i - begin);
 }
 
