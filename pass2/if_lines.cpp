@@ -1,5 +1,7 @@
 #include "pass2/if_lines.h"
 
+#include <algorithm>
+
 #include "lines/line_helpers.h"
 #include "lines/text.h"
 #include "pass2/words.h"
@@ -64,7 +66,9 @@ void TakeHead(IfText& t, size_t pos, const IfMarker& then, bool else_if, Clause*
 }
 
 bool IsBareWord(std::string_view s) {
-  return !s.empty() && s.find_first_of(" \t:") == std::string_view::npos;
+  // A set looked up per character: find_first_of searches the set for each one.
+  static constexpr CharSet kBreaks(" \t:");
+  return !s.empty() && std::none_of(s.begin(), s.end(), [](char c) { return kBreaks.Has(c); });
 }
 
 bool NeedsGoto(std::string_view word, bool alone, const IfLineRules& rules) {
