@@ -8,7 +8,7 @@ namespace quillo {
 
 namespace {
 
-// The characters IsNameChar accepts, looked up in one step.
+// The characters IsNameChar accepts, as a table: one look-up a character.
 constexpr CharSet kNameChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
 
 void MaskRange(std::string& m, size_t from, size_t to) {
