@@ -63,29 +63,22 @@ struct Spotted {
   bool input_file = false;
 };
 
+// Some spelling of the list stands in `s`. Each of them ends in `tail`: only where a
+// tail stands is a spelling looked for, so that most segments are not walked at all.
+bool HoldsSpelling(std::string_view s, std::string_view tail, Spellings spellings) {
+  const size_t lead = spellings[0].size() - tail.size();
+  for (size_t at = s.find(tail, lead); at != std::string_view::npos; at = s.find(tail, at + 1))
+    if (SpellingAt(s, at - lead, spellings) > 0) return true;
+  return false;
+}
+
 Spotted SpotSpellings(std::string_view s) {
   Spotted spotted;
-  // Every spelling ends in "#" or in an M and a blank: a segment without either holds
-  // none, and is not walked.
-  if (!Contains(s, '#') && !Contains(s, "M ") && !Contains(s, "m ")) return spotted;
-  for (size_t i = 0; i < s.size(); ++i) {
-    switch (s[i]) {
-      case 'R':
-      case 'r':
-        spotted.rem = spotted.rem || SpellingAt(s, i, kRemSpellings) > 0;
-        break;
-      case 'P':
-      case 'p':
-        spotted.print_file = spotted.print_file || SpellingAt(s, i, kPrintFileSpellings) > 0;
-        break;
-      case 'I':
-      case 'i':
-        spotted.input_file = spotted.input_file || SpellingAt(s, i, kInputFileSpellings) > 0;
-        break;
-      default:
-        break;
-    }
-  }
+  spotted.rem = HoldsSpelling(s, "M ", kRemSpellings) || HoldsSpelling(s, "m ", kRemSpellings);
+  // Most segments hold no "#": one search tells for both file forms.
+  if (!Contains(s, '#')) return spotted;
+  spotted.print_file = HoldsSpelling(s, "#", kPrintFileSpellings);
+  spotted.input_file = HoldsSpelling(s, "#", kInputFileSpellings);
   return spotted;
 }
 
@@ -353,8 +346,8 @@ struct Walk {
 std::string SpaceOperators(std::string_view line) {
   if (IsLeftAlone(line)) return std::string(line);
   // Without PRINT anywhere in the code no literal can be a PRINT item; without a quote
-  // there is no literal.
-  const bool may_print = Contains(line, '"') && MayPrint(CodeMask(line));
+  // there is no literal. A line without PRINT at all needs no mask to tell.
+  const bool may_print = Contains(line, '"') && MayPrint(line) && MayPrint(CodeMask(line));
   Walk w;
   w.out.reserve(line.size());
   for (size_t i = 0; i < line.size(); ++i) {
