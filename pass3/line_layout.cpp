@@ -72,11 +72,10 @@ void TakePairs(std::string_view segment, size_t from, size_t to, std::string& ta
 
 // Blanks around every comparison pair of the finished code segment that ends `text`
 // from `start` on, with the same outcome as replacing each pair everywhere, one pair
-// after the other.
+// after the other. Every pair holds a "<" or a ">": a segment without one is not
+// brought here.
 void SpaceComparisons(std::string* text, size_t start) {
   std::string_view view = std::string_view(*text).substr(start);
-  // Every pair holds a "<" or a ">".
-  if (!Contains(view, '<') && !Contains(view, '>')) return;
   // A pair lies within a run of two or more of "<", ">" and "="; the single signs were
   // spaced already, so most segments have no such run.
   std::string taken;
@@ -160,16 +159,20 @@ void AppendOperator(std::string& out, size_t segment, std::string_view line, siz
 
 // The code of the line from `from` to `to`, its operators spaced, appended to `out`,
 // whose code segment starts at `segment`. Most characters are no operator: the runs
-// between operators are taken as they are.
-void AppendCode(std::string& out, size_t segment, std::string_view line, size_t from, size_t to) {
+// between operators are taken as they are. Tells whether the code holds a "<" or a
+// ">", without which it holds no comparison pair.
+bool AppendCode(std::string& out, size_t segment, std::string_view line, size_t from, size_t to) {
+  bool comparison = false;
   while (from < to) {
     size_t run = from;
     while (run < to && !kSpacedChars.Has(line[run])) ++run;
     out.append(line.substr(from, run - from));
-    if (run == to) return;
+    if (run == to) break;
+    comparison = comparison || line[run] == '<' || line[run] == '>';
     AppendOperator(out, segment, line, run);
     from = run + 1;
   }
+  return comparison;
 }
 
 bool IsDataStatement(std::string_view line) {
@@ -207,8 +210,7 @@ void ExpandOperators(std::string_view line, std::string* expanded) {
     // The last character of the line is collected like a literal, so it is copied
     // unchanged.
     const size_t open = std::min(line.find('"', search), line.size() - 1);
-    AppendCode(out, segment, line, from, open);
-    SpaceComparisons(&out, segment);
+    if (AppendCode(out, segment, line, from, open)) SpaceComparisons(&out, segment);
     const size_t close = open + 1 < line.size() ? line.find('"', open + 1) : std::string_view::npos;
     // A literal still open at the end of the line keeps the rest: it is text, not code.
     if (close == std::string_view::npos) {
