@@ -278,9 +278,10 @@ bool PrintWordAt(std::string_view line, size_t i) {
   return false;
 }
 
+// Only these characters can change what the tracker knows.
+constexpr CharSet kTracked("'():RrPpLl?");
+
 void Follow(StatementTracker& t, std::string_view line, size_t i) {
-  // Only these characters can change what the tracker knows: most are passed at once.
-  static constexpr CharSet kTracked("'():RrPpLl?");
   if (t.in_remark || !kTracked.Has(line[i])) return;
   char c = line[i];
   if (c == '\'') {
@@ -319,6 +320,13 @@ std::string SpaceBeforeElse(std::string s) {
   return out;
 }
 
+// The first character from `i` on that ends a segment or that the statement tracker
+// looks at; the last character when none does.
+size_t NextStop(std::string_view line, size_t i) {
+  while (i + 1 < line.size() && line[i] != '"' && !kTracked.Has(line[i])) ++i;
+  return i;
+}
+
 bool IsLeftAlone(std::string_view line) {
   if (!line.empty() && line[0] == '\'') return true;
   return FoldedAt(TrimmedView(line), 0, "DATA");
@@ -352,8 +360,12 @@ std::string SpaceOperators(std::string_view line) {
   w.out.reserve(line.size());
   for (size_t i = 0; i < line.size(); ++i) {
     // Where no statement is followed, only a quote or the last character changes the
-    // walk.
-    if (w.in_literal || !may_print) i = std::min(line.find('"', i), line.size() - 1);
+    // walk; where one is, a character the tracker looks at too.
+    if (w.in_literal || !may_print || w.statement.in_remark) {
+      i = std::min(line.find('"', i), line.size() - 1);
+    } else {
+      i = NextStop(line, i);
+    }
     char c = line[i];
     bool ends_segment = c == '"' || i + 1 == line.size();
     if (ends_segment && w.in_literal) {
