@@ -204,10 +204,10 @@ bool NeedsSeparatorAfterLiteral(std::string_view segment, char end) {
 // the literal (PRINT, INPUT, USING, AS ANY) stands before it.
 bool NeedsSeparatorBeforeLiteral(std::string_view segment) {
   if (!segment.empty() && segment.back() == ';') return false;
-  std::string t = UpperCase(TrimBlanks(segment));
+  std::string_view t = TrimmedView(segment);
   if (t.empty() || IsOneOf(t.back(), "+;:,(=")) return false;
   for (std::string_view word : {"PRINT", "INPUT", "USING", "ANY"})
-    if (EndsWith(t, word)) return false;
+    if (t.size() >= word.size() && FoldedAt(t, t.size() - word.size(), word)) return false;
   return true;
 }
 
