@@ -1,5 +1,9 @@
 #include "platform/text_lines.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillo {
 
 namespace {
@@ -21,6 +25,27 @@ struct SpecialBytes {
 };
 
 constexpr SpecialBytes kSpecial;
+
+// Index of the first special byte in data[from, end), or `end`. Lines are mostly plain
+// bytes: where the machine allows, sixteen of them are tested at once.
+size_t PlainRunEnd(const char* data, size_t from, size_t end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i eot = _mm_set1_epi8(kEndOfText);
+  for (; from + 16 <= end; from += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)),
+                     _mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, eot)));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (from < end && !kSpecial.Has(data[from])) ++from;
+  return from;
+}
 
 }  // namespace
 
@@ -59,8 +84,7 @@ bool TextLineReader::ReadLine(std::string* line) {
   while (true) {
     // The bytes up to the next one that matters are taken in one piece.
     if (pending_ == -2) {
-      size_t run = pos_;
-      while (run < end_ && !kSpecial.Has(buffer_[run])) ++run;
+      size_t run = PlainRunEnd(buffer_.data(), pos_, end_);
       line->append(buffer_.data() + pos_, run - pos_);
       pos_ = run;
     }

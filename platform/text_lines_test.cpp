@@ -35,6 +35,22 @@ TEST(TextLines, CtrlZEndsTheTextOutsideALiteral) {
             V{});
 }
 
+// Long lines are searched for line ends many bytes at a time: a line end or Ctrl-Z is
+// found wherever it stands, and a quote anywhere still shelters a Ctrl-Z after it.
+TEST(TextLines, FindSpecialBytesAtEveryPlaceOfALongLine) {
+  for (size_t at = 0; at < 40; ++at) {
+    const std::string head(at, 'x');
+    const std::string tail(40 - at, 'y');
+    SCOPED_TRACE(at);
+    EXPECT_EQ(Lines(head + "\n" + tail), (V{head, tail}));
+    EXPECT_EQ(Lines(head + "\r" + tail), (V{head, tail}));
+    EXPECT_EQ(Lines(head + "\r\n" + tail), (V{head, tail}));
+    // An empty last line before Ctrl-Z is no line.
+    EXPECT_EQ(Lines(head + "\x1A" + tail), at == 0 ? V{} : V{head});
+    EXPECT_EQ(Lines(head + "\"" + tail + "\x1A" + tail), (V{head + "\"" + tail + "\x1A" + tail}));
+  }
+}
+
 TEST(TextLines, KeepEveryByte) {
   std::string bytes = std::string("A\0B", 3) + "\xFF\x80";
   EXPECT_EQ(Lines(bytes), V{bytes});
