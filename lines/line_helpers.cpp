@@ -142,12 +142,24 @@ bool IsLetter(std::string_view s) {
   return c >= 'A' && c <= 'Z';
 }
 
-std::string_view ClosedText(std::string_view text, std::string& room) {
-  if (CountOf(text, '"') % 2 == 0) return text;
+namespace {
+
+// The text and the quote that closes its literal, made in `room`. It is kept out of
+// ClosedText so that the common path there saves fewer registers.
+[[gnu::noinline]] std::string_view WithClosingQuote(std::string_view text, std::string& room) {
   room.reserve(text.size() + 1);
   room.assign(text);
   room += '"';
   return room;
+}
+
+}  // namespace
+
+std::string_view ClosedText(std::string_view text, std::string& room) {
+  // Most texts hold no quote: the search for the first one settles them.
+  const size_t first = text.find('"');
+  if (first == std::string_view::npos || CountOf(text.substr(first), '"') % 2 == 0) return text;
+  return WithClosingQuote(text, room);
 }
 
 TokenCursor::TokenCursor(std::string_view text) : text_(ClosedText(text, balanced_)) {
