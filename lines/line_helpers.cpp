@@ -153,16 +153,23 @@ namespace {
   return room;
 }
 
-}  // namespace
-
-std::string_view ClosedText(std::string_view text, std::string& room) {
-  // Most texts hold no quote: the search for the first one settles them.
-  const size_t first = text.find('"');
+// ClosedText for a text whose first quote stands at `first` (npos when it has none):
+// most texts hold no quote, and that search settles them.
+std::string_view ClosedFrom(std::string_view text, size_t first, std::string& room) {
   if (first == std::string_view::npos || CountOf(text.substr(first), '"') % 2 == 0) return text;
   return WithClosingQuote(text, room);
 }
 
-TokenCursor::TokenCursor(std::string_view text) : text_(ClosedText(text, balanced_)) {
+}  // namespace
+
+std::string_view ClosedText(std::string_view text, std::string& room) {
+  return ClosedFrom(text, text.find('"'), room);
+}
+
+TokenCursor::TokenCursor(std::string_view text) {
+  const size_t first_quote = text.find('"');
+  quoted_ = first_quote != std::string_view::npos;
+  text_ = ClosedFrom(text, first_quote, balanced_);
   size_t end = text_.size();
   while (end > 0 && text_[end - 1] == ' ') --end;
   text_ = text_.substr(0, end);
@@ -181,6 +188,12 @@ std::string_view TokenCursor::Next(const CharSet& delimiter) {
     return view.substr(start);
   }
   size_t i = start;
+  if (!quoted_) {
+    // In a text without a literal only a delimiter ends the token.
+    while (i < view.size() && !delimiter.Has(view[i])) ++i;
+    pos_ = i;
+    return view.substr(start, i - start);
+  }
   while (i < view.size()) {
     char c = view[i];
     if (c == '"') {

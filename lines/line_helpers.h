@@ -65,6 +65,7 @@ class TokenCursor {
  private:
   std::string balanced_;  // the text with its closing quote, when it lacks one
   std::string_view text_;
+  bool quoted_ = false;  // the text holds a quote, so literals must be passed over whole
   size_t pos_ = 0;
 };
 
