@@ -96,6 +96,11 @@ bool TextLineReader::ReadLine(std::string* line) {
     }
     if (b == '\n') return true;
     if (b == '\r') {
+      // Most lines end in CR LF, both in the buffer.
+      if (pos_ < end_ && buffer_[pos_] == '\n') {
+        ++pos_;
+        return true;
+      }
       int next = NextByte();
       if (next != '\n' && next >= 0) pending_ = next;
       return true;
