@@ -85,11 +85,19 @@ void MaskLine(std::string_view line, bool cut_remark, std::string& t) {
   if (opens > 0 || closes > 0) MaskGroups(t);
 }
 
+// The last line split. A line without a remark is its own code, but for the blank a
+// closing apostrophe gets: only a line with a remark keeps a copy of itself.
 struct RemarkMemory {
-  std::string input;
+  std::string input;  // the line, when it has a remark
   std::string code;
   bool has_remark = false;
+  bool blank_added = false;
   Remark remark;
+
+  bool Holds(std::string_view line) const {
+    if (has_remark) return line == input;
+    return line == std::string_view(code).substr(0, code.size() - (blank_added ? 1 : 0));
+  }
 };
 
 // Index of the apostrophe that opens the remark: the first one outside string literals
@@ -272,14 +280,15 @@ const std::string& ParenMask(std::string_view line) {
 
 const std::string& SplitRemark(std::string_view line, Remark* remark) {
   static RemarkMemory memory;
-  if (line != memory.input) {
-    memory.input.assign(line);
+  if (!memory.Holds(line)) {
     // A line that ends in an apostrophe is read with a blank behind it; the blank cannot
     // move where the remark starts.
     const bool apostrophe_at_end = !line.empty() && line.back() == '\'';
     size_t start = RemarkStartIndex(line);
     memory.has_remark = start != std::string::npos;
+    memory.blank_added = !memory.has_remark && apostrophe_at_end;
     if (memory.has_remark) {
+      memory.input.assign(line);
       memory.remark.text.assign(line.substr(start));
       if (apostrophe_at_end) memory.remark.text += ' ';
       memory.remark.column = static_cast<int>(start);

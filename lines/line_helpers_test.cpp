@@ -172,6 +172,29 @@ TEST(SplitRemark, RepeatsEveryOutputFromItsMemory) {
   EXPECT_EQ(first.column, second.column);
 }
 
+// Each line is split in turn, and each differs from the one before by little: a line
+// that only looks like the last one's code is split afresh.
+TEST(SplitRemark, TellsALineFromTheCodeOfTheLineBefore) {
+  struct Case {
+    const char* line;
+    const char* code;
+    const char* remark;
+  } cases[] = {
+      {"PRINT \"a'", "PRINT \"a' ", ""},
+      {"PRINT \"a' ", "PRINT \"a' ", ""},
+      {"PRINT \"a", "PRINT \"a", ""},
+      {"X = 1 ' r", "X = 1", "' r"},
+      {"X = 1", "X = 1", ""},
+      {"X = 1 '", "X = 1", "' "},
+      {"X = 1 ", "X = 1 ", ""},
+  };
+  for (const Case& c : cases) {
+    Remark remark{"old", 7};
+    EXPECT_EQ(SplitRemark(c.line, &remark), c.code) << c.line;
+    EXPECT_EQ(remark.text, c.remark) << c.line;
+  }
+}
+
 TEST(LeadingValue, ReadsTheNumberAtTheStart) {
   struct Case {
     const char* text;
