@@ -1,5 +1,7 @@
 #include "platform/text_lines.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -119,16 +121,22 @@ bool TextLineWriter::WriteLine(std::string_view line) {
     if (error_.empty()) error_ = "write after the end of the file";
     return false;
   }
-  buffer_.append(line);
-  buffer_ += "\r\n";
-  if (buffer_.size() >= kBufferSize) return Flush();
+  // The room only grows, and a line is copied into it without a library call for the
+  // size checks that appending twice made.
+  const size_t end = used_ + line.size() + 2;
+  if (end > buffer_.size()) buffer_.resize(std::max(end, 2 * buffer_.size()));
+  std::copy(line.begin(), line.end(), buffer_.begin() + static_cast<long>(used_));
+  buffer_[end - 2] = '\r';
+  buffer_[end - 1] = '\n';
+  used_ = end;
+  if (used_ >= kBufferSize) return Flush();
   return true;
 }
 
 bool TextLineWriter::Flush() {
-  if (buffer_.empty()) return error_.empty();
-  bool ok = sink_->Write(buffer_.data(), buffer_.size(), &error_);
-  buffer_.clear();
+  if (used_ == 0) return error_.empty();
+  bool ok = sink_->Write(buffer_.data(), used_, &error_);
+  used_ = 0;
   if (!ok && error_.empty()) error_ = "write error";
   return ok;
 }

@@ -62,7 +62,8 @@ class TextLineWriter : public LineWriter {
   bool Flush();
 
   std::unique_ptr<ByteSink> sink_;
-  std::string buffer_;
+  std::string buffer_;  // room for the bytes not yet written: the first used_ of it
+  size_t used_ = 0;
   bool finished_ = false;
   std::string error_;
 };

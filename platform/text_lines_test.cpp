@@ -65,5 +65,23 @@ TEST(TextLines, WriteCrLf) {
   EXPECT_EQ(out, "A\r\n\r\n");
 }
 
+// The writer's room is flushed and grows as lines come: short lines past a flush, and a
+// line longer than the room, all arrive whole and in order.
+TEST(TextLines, WriteLinesPastFlushesAndLongerThanTheRoom) {
+  std::string out;
+  std::string expected;
+  auto writer = MemoryWriter(&out);
+  const std::vector<std::string> lines = {std::string(70000, 'a'), "b", "",
+                                          std::string(200000, 'c'), "d"};
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& line : lines) {
+      ASSERT_TRUE(writer->WriteLine(line));
+      expected += line + "\r\n";
+    }
+  }
+  ASSERT_TRUE(writer->Finish());
+  EXPECT_EQ(out, expected);
+}
+
 }  // namespace
 }  // namespace quillo
