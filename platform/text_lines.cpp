@@ -84,9 +84,14 @@ bool TextLineReader::ReadLine(std::string* line) {
   if (finished_) return false;
   bool in_literal = false;
   while (true) {
-    // The bytes up to the next one that matters are taken in one piece.
+    // The bytes up to the line end, or the buffer's, are taken in one piece: quotes, and
+    // Ctrl-Z inside a literal, are passed over on the way.
     if (pending_ == -2) {
       size_t run = PlainRunEnd(buffer_.data(), pos_, end_);
+      while (run < end_ && (buffer_[run] == '"' || (buffer_[run] == kEndOfText && in_literal))) {
+        if (buffer_[run] == '"') in_literal = !in_literal;
+        run = PlainRunEnd(buffer_.data(), run + 1, end_);
+      }
       line->append(buffer_.data() + pos_, run - pos_);
       pos_ = run;
     }

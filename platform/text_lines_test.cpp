@@ -51,6 +51,17 @@ TEST(TextLines, FindSpecialBytesAtEveryPlaceOfALongLine) {
   }
 }
 
+// Bytes are read in pieces of 64 KiB: a literal, its Ctrl-Z and a CR LF that straddle
+// two pieces are read as if the bytes came in one.
+TEST(TextLines, ReadALineAcrossTheEndOfABufferFull) {
+  const size_t piece = size_t{1} << 16;
+  for (size_t before = 1; before <= 8; ++before) {
+    const std::string line = std::string(piece - before, 'x') + "\"a\x1A\"b\"c";
+    SCOPED_TRACE(before);
+    EXPECT_EQ(Lines(line + "\r\nEND\r\n\x1Ajunk"), (V{line, "END"}));
+  }
+}
+
 TEST(TextLines, KeepEveryByte) {
   std::string bytes = std::string("A\0B", 3) + "\xFF\x80";
   EXPECT_EQ(Lines(bytes), V{bytes});
