@@ -1,5 +1,11 @@
 #include "lines/source_line.h"
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lines/keyword_list.h"
 #include "lines/line_helpers.h"
 #include "lines/text.h"
@@ -56,16 +62,46 @@ size_t FirstWordAt(std::string_view line, size_t i, bool line_start) {
   return i;
 }
 
+// An M at `k` has RE, in any case, before it. Setting bit 5 folds E and R, and nothing
+// else, onto e and r.
+bool EndsRem(std::string_view line, size_t k) {
+  return k >= 2 && (line[k - 1] | 0x20) == 'e' && (line[k - 2] | 0x20) == 'r';
+}
+
+#if defined(__SSE2__)
+// MayHoldRemark for a line of sixteen characters or more: its apostrophes and M's are
+// found sixteen characters at a time, in one walk.
+bool MayHoldRemarkBySixteen(std::string_view line) {
+  const __m128i apostrophe = _mm_set1_epi8('\'');
+  const __m128i upper_m = _mm_set1_epi8('M');
+  const __m128i lower_m = _mm_set1_epi8('m');
+  for (size_t i = 0; i < line.size(); i += 16) {
+    // A block that would run past the line is read as its last sixteen characters, and
+    // its bits are moved down so that bit 0 stands for place i again.
+    const size_t at = std::min(i, line.size() - 16);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, apostrophe)) != 0) return true;
+    unsigned ms = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, upper_m), _mm_cmpeq_epi8(bytes, lower_m))));
+    for (ms >>= i - at; ms != 0; ms &= ms - 1)
+      if (EndsRem(line, i + static_cast<size_t>(__builtin_ctz(ms)))) return true;
+  }
+  return false;
+}
+#endif
+
 // A remark starts at an apostrophe or at a REM in any case; a line with neither holds
 // none, and most lines are such.
 bool MayHoldRemark(std::string_view line) {
+#if defined(__SSE2__)
+  if (line.size() >= 16) return MayHoldRemarkBySixteen(line);
+#endif
   if (Contains(line, '\'')) return true;
   // M is the rarest of the three letters: memchr jumps from one M to the next, and the
-  // two characters before it are looked at. Setting bit 5 folds E and R, and nothing
-  // else, onto e and r.
+  // two characters before it are looked at.
   for (char m : {'M', 'm'})
     for (size_t i = line.find(m, 2); i != std::string_view::npos; i = line.find(m, i + 1))
-      if ((line[i - 1] | 0x20) == 'e' && (line[i - 2] | 0x20) == 'r') return true;
+      if (EndsRem(line, i)) return true;
   return false;
 }
 

@@ -33,6 +33,12 @@ TEST(FindRemarkStart, FindsApostrophesAndStatementRems) {
       {"IF ATHEN REM x", std::string::npos},
       {"'*** REM this block", 0},
       {"REM REM PLAY", 0},
+      // Lines of sixteen characters or more are searched a block at a time.
+      {"X = 1 : Y = 2 : REM note", 16},
+      {"X = 1 : Y = 2 : Z = 3 ' x", 22},
+      {"X = 1234567 : Y = 2:REM", 20},
+      {"MEMBERS = ITEMS + 1 : NUMBER = 2", std::string::npos},
+      {"THEOREM = LOREM + 12345678", std::string::npos},
   };
   for (const Case& c : cases) EXPECT_EQ(FindRemarkStart(c.line), c.start) << c.line;
 }
