@@ -35,6 +35,26 @@ std::string_view SkipBlanksAndTabs(std::string_view s) {
   return s.substr(start);
 }
 
+// A line that only jumps to a label by its name («GOTO Lab1090», as pass 2 writes every
+// jump to a line number) lists no variable: the scan makes its one name a jump target.
+// Pass 2 leaves many such lines, so they are told here without the scan.
+bool IsPlainJump(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  // Most lines fail here, before their first word is read.
+  if (i == line.size() || UpperChar(line[i]) != 'G') return false;
+  const size_t keyword_start = i;
+  while (i < line.size() && IsAsciiLetter(line[i])) ++i;
+  std::string_view keyword = line.substr(keyword_start, i - keyword_start);
+  if (!EqualsFolded(keyword, "GOTO") && !EqualsFolded(keyword, "GOSUB")) return false;
+  const size_t keyword_end = i;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i == keyword_end || i == line.size() || !IsAsciiLetter(line[i])) return false;
+  while (i < line.size() && (IsAsciiLetter(line[i]) || IsDigit(line[i]))) ++i;
+  while (i < line.size() && line[i] == ' ') ++i;
+  return i == line.size();
+}
+
 // An entry of a line's name list and the word it stands for: «Cost()» and «#F» stand
 // for the words Cost and F.
 struct LineVariable {
@@ -263,6 +283,7 @@ bool Loop::NewWord(std::string_view word, size_t start, std::string_view previou
 const LineVariables& Loop::Variables() {
   if (variables_) return *variables_;
   // The list views its scan text, so a scan made here is kept as long as the loop.
+  if (!scan_text_ && IsPlainJump(line_)) scan_text_ = std::string_view();
   if (!scan_text_) scan_text_ = scanned_ = ScanStatement(line_);
   variables_.emplace(*scan_text_, Room());
   return *variables_;

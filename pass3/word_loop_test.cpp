@@ -201,6 +201,31 @@ TEST_F(WordLoopTest, ScansTheLineForItsVariablesWhenGivenNoNameList) {
   EXPECT_EQ(run_.status.VariablesFound, 7);
 }
 
+TEST_F(WordLoopTest, FindsNoVariableInALineThatOnlyJumps) {
+  Cases("U", "L", "U");
+  run_.LabelNames.SetText(" DONE ");
+  RoutineNames routines(run_.SubFnNames.Text());
+  WordLoopLists lists{routines, untyped_};
+  const std::vector<Case> cases = {
+      {"goto Lab10", "GOTO Lab10"},
+      {"  gosub  Show2  ", "  GOSUB  Show2  "},
+      {"goto Done", "GOTO done"},
+      // The scan cuts its list at DATA, leaving X, which is no word of the line.
+      {"GOTO XDATA", "GOTO XDATA"},
+      // Lines that say more than a jump have their variables.
+      {"goto Lab10: x = 1", "GOTO Lab10: X = 1"},
+      {"goto a(1)", "GOTO A(1)"},
+      {"GOTO Lab10 + x", "GOTO Lab10 + X"},
+      {"gotox", "GOTOX"},
+      {"GOSUB 100", "GOSUB 100"}};
+  for (const Case& c : cases) {
+    std::string cased;
+    WordLoop(run_, lists, c.line, &cased);
+    EXPECT_EQ(cased, c.expected) << c.line;
+  }
+  EXPECT_EQ(run_.VariableList.Text(), "X A() GOTOX ");
+}
+
 TEST_F(WordLoopTest, TakesAnyText) {
   Suffix("%");
   for (std::string line :
