@@ -32,6 +32,7 @@ struct Pass3 {
   LineWriter& out;
   std::string UntypedLetters;
   RoutineNames routines;
+  NameShapes label_shapes;
   // The line as it is worked on, kept from line to line so that a line needs no new
   // memory: with its words cased, and as it is written.
   std::string cased;
@@ -205,7 +206,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   bool cases_words = !trimmed.empty() && run.state.flags.FastMode == 0 && !TakeDefType(pass, code);
   // A label line keeps the case pass 2 gave it.
   if (cases_words && !IsLabelDefinition(trimmed)) {
-    WordLoopLists lists{pass.routines, pass.UntypedLetters};
+    WordLoopLists lists{pass.routines, pass.UntypedLetters, &pass.label_shapes};
     WordLoop(run, lists, code, &pass.cased);
     WriteOutLine(pass, pass.cased, remark);
     return;
@@ -245,7 +246,13 @@ void FormatLine(Pass3& pass, std::string& line) {
 PassResult RunPass3(Run& run, LineReader& work, LineWriter& out) {
   BeginPass(run, kPassLabel, StatusComment(run).c_str(), static_cast<long long>(work.Size()));
   run.SubFnNames.SetText(" " + UpperCase(run.SubFnNames.Text()));
-  Pass3 pass{run, out, std::string(kAllLetters), RoutineNames(run.SubFnNames.Text()), {}, {}};
+  Pass3 pass{run,
+             out,
+             std::string(kAllLetters),
+             RoutineNames(run.SubFnNames.Text()),
+             NameShapes(run.LabelNames.Text()),
+             {},
+             {}};
   std::string line;
   while (work.ReadLine(&line)) {
     if (run.EscPressed()) return PassResult::Escaped();

@@ -200,6 +200,10 @@ class Loop {
   void Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
                 std::string_view previous);
   const LineVariables& Variables();
+  bool IsLabel(std::string_view upper) const {
+    return (lists_.label_shapes == nullptr || lists_.label_shapes->MayHold(upper)) &&
+           run_.LabelNames.Holds(upper);
+  }
 
   Run& run_;
   const WordLoopLists& lists_;
@@ -263,7 +267,7 @@ bool Loop::NewWord(std::string_view word, size_t start, std::string_view previou
     upper_[k] = UpperChar(word[k]);
   }
   const Settings& settings = run_.settings;
-  if (lists_.routines.HoldsUpper(upper_) || run_.LabelNames.Holds(upper_)) {
+  if (lists_.routines.HoldsUpper(upper_) || IsLabel(upper_)) {
     ChangeCase(word, settings.LabelCase, &new_word_);
     return true;
   }
@@ -309,12 +313,37 @@ void Loop::Variable(std::string_view word, std::span<const LineVariable> entries
 
 }  // namespace
 
+NameShapes::NameShapes(std::string_view list) {
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = std::min(list.find(' ', start), list.size());
+    Add(list.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+void NameShapes::Add(std::string_view name) {
+  if (name.empty()) return;
+  if (name.size() > kLongest) {
+    holds_long_ = true;
+    return;
+  }
+  if (firsts_.size() <= name.size()) {
+    firsts_.resize(name.size() + 1, CharSet(""));
+    lasts_.resize(name.size() + 1, CharSet(""));
+  }
+  firsts_[name.size()].Add(name.front());
+  lasts_[name.size()].Add(name.back());
+}
+
 RoutineNames::RoutineNames(std::string_view list) {
   TokenCursor entries(list);
   while (!entries.Empty()) {
     std::string name = RemoveChars(entries.Next(" "), "()#");
     std::string_view bare = WithoutTypeChars(name);
-    if (!bare.empty()) names_.Insert(bare);
+    if (bare.empty()) continue;
+    names_.Insert(bare);
+    shapes_.Add(bare);
   }
 }
 
@@ -324,7 +353,7 @@ bool RoutineNames::Holds(std::string_view word) const {
 
 bool RoutineNames::HoldsUpper(std::string_view upper) const {
   std::string_view bare = WithoutTypeChars(upper);
-  return !bare.empty() && names_.Holds(bare);
+  return shapes_.MayHold(bare) && names_.Holds(bare);
 }
 
 std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,

@@ -9,11 +9,38 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "driver/run.h"
 #include "lines/name_list.h"
+#include "lines/text.h"
 
 namespace quillo {
+
+// The lengths and the first and last characters of a set of upper-case names. A word
+// that no name matches in all three is none of them, which is told with two look-ups
+// instead of a hash: most words of a line (keywords, variables, numbers) are told so
+// against the labels and the routine names.
+class NameShapes {
+ public:
+  NameShapes() = default;
+  // The names of a list that NameList::SetText indexes: its blank-separated words.
+  explicit NameShapes(std::string_view list);
+  void Add(std::string_view name);
+  // False when `upper` is none of the names; true when it may be one.
+  bool MayHold(std::string_view upper) const {
+    const size_t size = upper.size();
+    if (size >= firsts_.size()) return size > kLongest && holds_long_;
+    return size > 0 && firsts_[size].Has(upper.front()) && lasts_[size].Has(upper.back());
+  }
+
+ private:
+  // Longer names are not told apart by their characters.
+  static constexpr size_t kLongest = 40;
+  std::vector<CharSet> firsts_;  // by length
+  std::vector<CharSet> lasts_;
+  bool holds_long_ = false;
+};
 
 // The routine names of SubFnNames (upper case), for lookups by word. A name matches
 // with or without its type characters and "()": the FUNCTION «RGB%&» is called as
@@ -27,12 +54,16 @@ class RoutineNames {
 
  private:
   NameIndex names_;
+  NameShapes shapes_;
 };
 
 // What the word loop reads besides the run: lists that stay the same for the pass.
 struct WordLoopLists {
   const RoutineNames& routines;
   const std::string& untyped_letters;  // letters no DEF-type statement has claimed
+  // The shapes of run.LabelNames, made once for the pass; without them every word is
+  // looked up.
+  const NameShapes* label_shapes = nullptr;
 };
 
 // The line with its words cased and suffixed. `scan_text` is the line's name list

@@ -226,6 +226,32 @@ TEST_F(WordLoopTest, FindsNoVariableInALineThatOnlyJumps) {
   EXPECT_EQ(run_.VariableList.Text(), "X A() GOTOX ");
 }
 
+TEST(NameShapesTest, HoldsEveryNameAndTellsOthersByLengthAndEnds) {
+  const std::string long_name(50, 'L');
+  NameShapes shapes(" SHOW 1010  AREA " + long_name + " ");
+  struct Word {
+    std::string upper;
+    bool may_hold;
+  };
+  const std::vector<Word> words = {{"SHOW", true},
+                                   {"1010", true},
+                                   {"AREA", true},
+                                   {long_name, true},
+                                   // The same length and ends as SHOW.
+                                   {"STOW", true},
+                                   {"SHOWN", false},
+                                   {"SHO", false},
+                                   {"XHOW", false},
+                                   {"SHOX", false},
+                                   {"", false},
+                                   {"S", false},
+                                   {std::string(45, 'Q'), true},
+                                   {std::string(30, 'S'), false}};
+  for (const Word& w : words) EXPECT_EQ(shapes.MayHold(w.upper), w.may_hold) << w.upper;
+  EXPECT_FALSE(NameShapes("").MayHold("A"));
+  EXPECT_FALSE(NameShapes(" ").MayHold(" "));
+}
+
 TEST_F(WordLoopTest, TakesAnyText) {
   Suffix("%");
   for (std::string line :
