@@ -81,7 +81,7 @@ class LineVariables {
   // which must have the room for it (a view into it stays valid while it grows).
   static std::string_view WordOf(std::string_view entry, std::string& words) {
     std::string_view word = entry;
-    if (entry.find_first_of("()") != std::string_view::npos) {
+    if (HasParenthesis(entry)) {
       const size_t start = words.size();
       for (char c : entry)
         if (c != '(' && c != ')') words += c;
@@ -96,17 +96,16 @@ class LineVariables {
     list_.clear();
     // The words are no longer than the entries, so `words` never moves.
     room.words.clear();
-    // The entries view the text the cursor splits. The cursor would close an open
-    // literal in a copy of its own, gone with it, so that copy is made here.
-    std::string_view text = ClosedText(scan_text, room.closed);
-    room.words.reserve(text.size());
-    TokenCursor entries(text);
-    // The entries stand between single blanks.
-    list_.reserve(static_cast<size_t>(CountOf(scan_text, ' ')) + 1);
-    while (!entries.Empty()) {
-      std::string_view entry = entries.Next(kBlank);
-      if (entry.empty() || EndsWith(TrimRight(entry), ":")) continue;
-      list_.push_back({WordOf(entry, room.words), entry, list_.size()});
+    if (Contains(scan_text, '"')) {
+      // The entries view the text the cursor splits. The cursor would close an open
+      // literal in a copy of its own, gone with it, so that copy is made here.
+      std::string_view text = ClosedText(scan_text, room.closed);
+      room.words.reserve(text.size());
+      TokenCursor entries(text);
+      while (!entries.Empty()) AddEntry(entries.Next(kBlank), room.words);
+    } else {
+      room.words.reserve(scan_text.size());
+      SplitUnquoted(scan_text, room.words);
     }
     if (list_.size() < 2) return;
     if (list_.size() <= kFewEntries) {
@@ -150,6 +149,40 @@ class LineVariables {
  private:
   // Few entries are compared with each other more cheaply than sorted twice.
   static constexpr size_t kFewEntries = 16;
+
+  static bool HasParenthesis(std::string_view entry) {
+    for (char c : entry)
+      if (c == '(' || c == ')') return true;
+    return false;
+  }
+
+  // An entry that ends with ":", trailing blanks and TABs aside, is a label.
+  static bool IsLabelEntry(std::string_view entry) {
+    size_t end = entry.size();
+    while (end > 0 && (entry[end - 1] == ' ' || entry[end - 1] == '\t')) --end;
+    return end > 0 && entry[end - 1] == ':';
+  }
+
+  void AddEntry(std::string_view entry, std::string& words) {
+    if (entry.empty() || IsLabelEntry(entry)) return;
+    list_.push_back({WordOf(entry, words), entry, list_.size()});
+  }
+
+  // The entries of a text without quotes as the token cursor splits it, in one walk:
+  // the runs between blanks, but one that starts with DATA runs to the end.
+  void SplitUnquoted(std::string_view text, std::string& words) {
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    size_t start = 0;
+    while (start < end) {
+      // The text ends in no blank, so a run follows the blanks.
+      while (text[start] == ' ') ++start;
+      size_t stop = StartsWith(text.substr(start), "DATA") ? end : text.find(' ', start);
+      stop = std::min(stop, end);
+      AddEntry(text.substr(start, stop - start), words);
+      start = stop;
+    }
+  }
 
   void KeepFirstOfEachEntry() {
     size_t kept = 0;

@@ -180,6 +180,14 @@ TEST_F(WordLoopTest, LeavesStringLiteralsAloneWhereTheNameListHoldsThem) {
           {"REMARK$ = \"two left and more", "Remark$ = \"two left and more"}});
 }
 
+TEST_F(WordLoopTest, SplitsANameListWithoutLiteralsAsTheLineIsSplit) {
+  // The remark-like line is its own name list; there, as in the line, a word that
+  // starts with DATA runs to the end, and so is one variable.
+  Cases("U", "N", "U");
+  Expect({{"REMT = DATA x", "REMT = DATA X"}, {"REMS  y  z  ", "REMS  Y  Z  "}});
+  EXPECT_EQ(run_.VariableList.Text(), "REMT DATA X REMS Y Z ");
+}
+
 TEST_F(WordLoopTest, ScansTheLineForItsVariablesWhenGivenNoNameList) {
   Cases("U", "L", "U");
   run_.LabelNames.SetText(" DONE ");
