@@ -1,25 +1,18 @@
 #include "lines/change_case.h"
 
-#include "lines/line_helpers.h"
 #include "lines/text.h"
 
 namespace quillo {
 
 namespace {
 
-bool HasAsciiLetter(std::string_view s) {
-  for (char c : s)
-    if (IsAsciiLetter(c)) return true;
-  return false;
-}
-
-// Code-page letters such as Ä are no letters here, so «Ärger» gives «ÄRger»: they are
-// folded along with the characters before the first letter A-Z.
-void Capitalise(std::string& text) {
-  size_t first = 0;
-  while (first < text.size() && !IsLetter(std::string_view(text).substr(first, 1))) ++first;
-  for (size_t i = 0; i < text.size(); ++i)
-    text[i] = i <= first ? UpperChar(text[i]) : LowerChar(text[i]);
+// Where the first letter A-Z stands; npos for a text without one. Code-page letters
+// such as Ä are no letters here, so «Ärger» gives «ÄRger»: they are folded along with
+// the characters before the first letter A-Z.
+size_t FirstAsciiLetter(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (IsAsciiLetter(s[i])) return i;
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -32,19 +25,19 @@ std::string ChangeCase(std::string_view text, std::string_view case_letter) {
 
 void ChangeCase(std::string_view text, std::string_view case_letter, std::string* out) {
   out->assign(text);
-  if (!HasAsciiLetter(text) || case_letter.size() != 1) return;
-  switch (UpperChar(case_letter[0])) {
-    case 'U':
-      for (char& c : *out) c = UpperChar(c);
-      break;
-    case 'L':
-      for (char& c : *out) c = LowerChar(c);
-      break;
-    case 'C':
-      Capitalise(*out);
-      break;
-    default:
-      break;
+  const char mode = case_letter.size() == 1 ? UpperChar(case_letter[0]) : 'N';
+  if (mode != 'U' && mode != 'L' && mode != 'C') return;
+  const size_t first = FirstAsciiLetter(text);
+  if (first == std::string_view::npos) return;
+  char* const c = out->data();
+  const size_t size = out->size();
+  if (mode == 'U') {
+    for (size_t i = 0; i < size; ++i) c[i] = UpperChar(c[i]);
+  } else if (mode == 'L') {
+    for (size_t i = 0; i < size; ++i) c[i] = LowerChar(c[i]);
+  } else {
+    for (size_t i = 0; i <= first; ++i) c[i] = UpperChar(c[i]);
+    for (size_t i = first + 1; i < size; ++i) c[i] = LowerChar(c[i]);
   }
 }
 
