@@ -28,7 +28,10 @@ std::string* CaseSettingFor(std::string_view word, Settings* settings) {
 }  // namespace
 
 bool IsSettingsLine(std::string_view line) {
-  return EqualsFolded(Left(TrimmedView(line), kCommandMark.size()), kCommandMark);
+  std::string_view trimmed = TrimmedView(line);
+  // Most lines fail on their first character.
+  return !trimmed.empty() && trimmed[0] == kCommandMark[0] &&
+         EqualsFolded(Left(trimmed, kCommandMark.size()), kCommandMark);
 }
 
 void ApplySettingsLine(std::string_view line, std::string_view default_record, Settings* settings) {
