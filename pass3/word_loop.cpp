@@ -256,6 +256,9 @@ void Loop::Result(std::string* out) {
   // Where the text ends once trailing blanks and TABs are gone, found once for all
   // the rests of the line.
   const size_t text_end = TrimRight(words.Rest()).size();
+  // Every rest ends there, so on a text that does not end in ":" no word is followed
+  // by a label.
+  const bool ends_in_colon = text_end > 0 && base[text_end - 1] == ':';
   std::string& result = *out;
   result.clear();
   // Cased words keep their length; a type suffix adds a character or two.
@@ -268,9 +271,11 @@ void Loop::Result(std::string* out) {
     previous = word;
     if (word.empty()) continue;
     size_t start = static_cast<size_t>(word.data() - base);
-    size_t rest_start = static_cast<size_t>(words.Rest().data() - base);
-    std::string_view rest = words.Rest().substr(0, text_end - std::min(rest_start, text_end));
-    if (FollowedByLabel(rest)) continue;
+    if (ends_in_colon) {
+      size_t rest_start = static_cast<size_t>(words.Rest().data() - base);
+      std::string_view rest = words.Rest().substr(0, text_end - std::min(rest_start, text_end));
+      if (FollowedByLabel(rest)) continue;
+    }
     // A word that runs into the quote the splitter adds to an open literal is never
     // one to case; the test keeps the copy within the line.
     if (!NewWord(word, start, before) || start + word.size() > line_.size()) continue;
