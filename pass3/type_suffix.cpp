@@ -38,6 +38,19 @@ std::string_view FirstWordOf(std::string_view line, size_t* end) {
   return line.substr(start, stop - start);
 }
 
+bool SuffixDue(const SuffixRules& rules, std::string_view name, std::string_view upper) {
+  if (rules.settings.SuffixEnabled == 0 || name.empty()) return false;
+  if (kTypeMarks.Has(name.front()) || kTypeMarks.Has(name.back())) return false;
+  // No number starts with a letter, and most names do.
+  if (!IsAsciiLetter(name.front()) && LeadingValue(name) != 0) return false;
+  if (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)) return false;
+  // A period makes a record field of it, or a name BASIC reads as one.
+  if (Contains(name, '.')) return false;
+  size_t first_letter = upper.find_first_not_of('%');
+  return first_letter != std::string_view::npos &&
+         Contains(rules.untyped_letters, upper[first_letter]);
+}
+
 }  // namespace
 
 std::string TypeSuffix(const SuffixRules& rules, std::string_view name) {
@@ -45,17 +58,13 @@ std::string TypeSuffix(const SuffixRules& rules, std::string_view name) {
 }
 
 std::string TypeSuffix(const SuffixRules& rules, std::string_view name, std::string_view upper) {
-  if (rules.settings.SuffixEnabled == 0 || name.empty()) return {};
-  if (kTypeMarks.Has(name.front()) || kTypeMarks.Has(name.back())) return {};
-  if (LeadingValue(name) != 0) return {};
-  if (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)) return {};
-  // A period makes a record field of it, or a name BASIC reads as one.
-  if (Contains(name, '.')) return {};
-  size_t first_letter = upper.find_first_not_of('%');
-  if (first_letter == std::string_view::npos ||
-      !Contains(rules.untyped_letters, upper[first_letter]))
-    return {};
+  if (!SuffixDue(rules, name, upper)) return {};
   return rules.settings.UntypedSuffix;
+}
+
+void AppendTypeSuffix(const SuffixRules& rules, std::string_view name, std::string_view upper,
+                      std::string* out) {
+  if (SuffixDue(rules, name, upper)) *out += rules.settings.UntypedSuffix;
 }
 
 LinePlaces::LinePlaces(std::string_view line) : line_(line) {

@@ -32,6 +32,9 @@ struct SuffixRules {
 std::string TypeSuffix(const SuffixRules& rules, std::string_view name);
 // The same for a name whose upper-case form the caller has at hand.
 std::string TypeSuffix(const SuffixRules& rules, std::string_view name, std::string_view upper);
+// The same suffix, appended to `out`.
+void AppendTypeSuffix(const SuffixRules& rules, std::string_view name, std::string_view upper,
+                      std::string* out);
 
 // The places of one statement line where the line itself gives a word its type.
 class LinePlaces {

@@ -338,7 +338,7 @@ void Loop::Variable(std::string_view word, std::span<const LineVariable> entries
   // The places are found for the first variable: most lines without one never need them.
   if (run_.settings.SuffixEnabled != 0 && !places_) places_.emplace(line_);
   bool typed_here = places_ && places_->Typed(start, word.size(), previous);
-  if (!typed_here) new_word += TypeSuffix(rules_, word, upper_);
+  if (!typed_here) AppendTypeSuffix(rules_, word, upper_, &new_word);
   for (const LineVariable& variable : entries) {
     // Most entries are the word itself.
     bool added = variable.entry == word
