@@ -207,6 +207,59 @@ class LineVariables {
   std::vector<LineVariable>& list_;
 };
 
+// The words of a line as the token cursor splits it at the word delimiters: a literal
+// is passed over, and a word that starts with DATA runs to the end. Split here, with
+// the one set of delimiters, a word costs no call and is folded as it is taken.
+class LineWords {
+ public:
+  // A literal left open is closed in `room`, as the cursor closes it.
+  LineWords(std::string_view line, std::string& room) : text_(ClosedText(line, room)) {
+    size_t end = text_.size();
+    while (end > 0 && text_[end - 1] == ' ') --end;
+    text_ = text_.substr(0, end);
+  }
+
+  bool Empty() const { return pos_ >= text_.size(); }
+  // The text split, and where the next word is looked for in it.
+  std::string_view Text() const { return text_; }
+  size_t Pos() const { return pos_; }
+
+  // The next word, folded into `upper`. A word with a quote in it holds a literal and
+  // is never cased: `quoted` tells it, and `upper` is then left as it was.
+  std::string_view Next(std::string& upper, bool& quoted) {
+    const std::string_view t = text_;
+    while (pos_ < t.size() && kWordDelimiters.Has(t[pos_])) ++pos_;
+    const size_t start = pos_;
+    quoted = false;
+    size_t i = start;
+    if (start < t.size() && t[start] == 'D' && StartsWith(t.substr(start), "DATA")) {
+      i = t.size();
+      quoted = Contains(t.substr(start), '"');
+    } else {
+      while (i < t.size() && !kWordDelimiters.Has(t[i])) {
+        if (t[i] == '"') {
+          quoted = true;
+          const size_t close = t.find('"', i + 1);
+          i = close == t.npos ? t.size() : close + 1;
+        } else {
+          ++i;
+        }
+      }
+    }
+    pos_ = i;
+    std::string_view word = t.substr(start, i - start);
+    if (!quoted) {
+      upper.resize(word.size());
+      for (size_t k = 0; k < word.size(); ++k) upper[k] = UpperChar(word[k]);
+    }
+    return word;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
 // The room of the variable lists, kept from line to line.
 VariableRoom& Room() {
   static VariableRoom room;
@@ -228,7 +281,8 @@ class Loop {
 
  private:
   static bool FollowedByLabel(std::string_view rest);
-  // Puts the word as it is to be written in new_word_; false for a word that stays.
+  // Puts the word, which upper_ holds folded, as it is to be written in new_word_;
+  // false for a word that stays.
   bool NewWord(std::string_view word, size_t start, std::string_view previous);
   void Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
                 std::string_view previous);
@@ -246,19 +300,20 @@ class Loop {
   std::optional<LineVariables> variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
-  std::string upper_;     // the word being cased, folded; its room serves every word
-  std::string new_word_;  // the word as it is written, likewise
+  std::string closed_line_;  // the line with the quote that closes an open literal
+  std::string upper_;        // the word being cased, folded; its room serves every word
+  std::string new_word_;     // the word as it is written, likewise
 };
 
 void Loop::Result(std::string* out) {
-  TokenCursor words(line_);
-  const char* base = words.Rest().data();
+  LineWords words(line_, closed_line_);
+  const std::string_view text = words.Text();
   // Where the text ends once trailing blanks and TABs are gone, found once for all
   // the rests of the line.
-  const size_t text_end = TrimRight(words.Rest()).size();
+  const size_t text_end = TrimRight(text).size();
   // Every rest ends there, so on a text that does not end in ":" no word is followed
   // by a label.
-  const bool ends_in_colon = text_end > 0 && base[text_end - 1] == ':';
+  const bool ends_in_colon = text_end > 0 && text[text_end - 1] == ':';
   std::string& result = *out;
   result.clear();
   // Cased words keep their length; a type suffix adds a character or two.
@@ -266,16 +321,20 @@ void Loop::Result(std::string* out) {
   size_t copied = 0;
   std::string_view previous;
   while (!words.Empty()) {
-    std::string_view word = words.Next(kWordDelimiters);
+    bool quoted = false;
+    std::string_view word = words.Next(upper_, quoted);
     std::string_view before = previous;
     previous = word;
     if (word.empty()) continue;
-    size_t start = static_cast<size_t>(word.data() - base);
+    size_t start = static_cast<size_t>(word.data() - text.data());
     if (ends_in_colon) {
-      size_t rest_start = static_cast<size_t>(words.Rest().data() - base);
-      std::string_view rest = words.Rest().substr(0, text_end - std::min(rest_start, text_end));
+      size_t rest_start = words.Pos();
+      std::string_view rest = text.substr(rest_start, text_end - std::min(rest_start, text_end));
       if (FollowedByLabel(rest)) continue;
     }
+    // A word with a quote in it holds a string literal, whatever list names it: a
+    // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
+    if (quoted) continue;
     // A word that runs into the quote the splitter adds to an open literal is never
     // one to case; the test keeps the copy within the line.
     if (!NewWord(word, start, before) || start + word.size() > line_.size()) continue;
@@ -296,14 +355,6 @@ bool Loop::FollowedByLabel(std::string_view rest) {
 }
 
 bool Loop::NewWord(std::string_view word, size_t start, std::string_view previous) {
-  // A word with a quote in it holds a string literal, whatever list names it: a
-  // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
-  // The quote is looked for while the word is folded, in the same pass.
-  upper_.resize(word.size());
-  for (size_t k = 0; k < word.size(); ++k) {
-    if (word[k] == '"') return false;
-    upper_[k] = UpperChar(word[k]);
-  }
   const Settings& settings = run_.settings;
   if (lists_.routines.HoldsUpper(upper_) || IsLabel(upper_)) {
     ChangeCase(word, settings.LabelCase, &new_word_);
