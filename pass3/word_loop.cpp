@@ -29,6 +29,11 @@ std::string_view WithoutTypeChars(std::string_view name) {
   return name.substr(0, end);
 }
 
+// The case letter U, which ChangeCase takes in either case.
+bool IsUpperCase(std::string_view case_letter) {
+  return case_letter.size() == 1 && UpperChar(case_letter[0]) == 'U';
+}
+
 std::string_view SkipBlanksAndTabs(std::string_view s) {
   size_t start = 0;
   while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
@@ -362,7 +367,12 @@ bool Loop::NewWord(std::string_view word, size_t start, std::string_view previou
   }
   if (Keywords().HoldsStripped(word)) {
     run_.status.KeywordsFound += 1;
-    ChangeCase(word, settings.KeywordCase, &new_word_);
+    // Every keyword has a letter A-Z, so in upper case it is the word folded.
+    if (IsUpperCase(settings.KeywordCase)) {
+      new_word_ = upper_;
+    } else {
+      ChangeCase(word, settings.KeywordCase, &new_word_);
+    }
     return true;
   }
   std::span<const LineVariable> entries = Variables().Of(word);
