@@ -215,10 +215,14 @@ class LineVariables {
 // The words of a line as the token cursor splits it at the word delimiters: a literal
 // is passed over, and a word that starts with DATA runs to the end. Split here, with
 // the one set of delimiters, a word costs no call and is folded as it is taken.
+//
+// The cursor closes a literal left open with a quote of its own; here the line is split
+// as it stands. Such a literal runs to the end of the line in one word, which holds a
+// quote and so is never cased, and every rest before it holds that quote too, which
+// no label does.
 class LineWords {
  public:
-  // A literal left open is closed in `room`, as the cursor closes it.
-  LineWords(std::string_view line, std::string& room) : text_(ClosedText(line, room)) {
+  explicit LineWords(std::string_view line) : text_(line) {
     size_t end = text_.size();
     while (end > 0 && text_[end - 1] == ' ') --end;
     text_ = text_.substr(0, end);
@@ -305,13 +309,12 @@ class Loop {
   std::optional<LineVariables> variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
-  std::string closed_line_;  // the line with the quote that closes an open literal
-  std::string upper_;        // the word being cased, folded; its room serves every word
-  std::string new_word_;     // the word as it is written, likewise
+  std::string upper_;     // the word being cased, folded; its room serves every word
+  std::string new_word_;  // the word as it is written, likewise
 };
 
 void Loop::Result(std::string* out) {
-  LineWords words(line_, closed_line_);
+  LineWords words(line_);
   const std::string_view text = words.Text();
   // Where the text ends once trailing blanks and TABs are gone, found once for all
   // the rests of the line.
@@ -340,9 +343,7 @@ void Loop::Result(std::string* out) {
     // A word with a quote in it holds a string literal, whatever list names it: a
     // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
     if (quoted) continue;
-    // A word that runs into the quote the splitter adds to an open literal is never
-    // one to case; the test keeps the copy within the line.
-    if (!NewWord(word, start, before) || start + word.size() > line_.size()) continue;
+    if (!NewWord(word, start, before)) continue;
     result.append(line_.substr(copied, start - copied));
     result += new_word_;
     copied = start + word.size();

@@ -188,6 +188,14 @@ TEST_F(WordLoopTest, SplitsANameListWithoutLiteralsAsTheLineIsSplit) {
   EXPECT_EQ(run_.VariableList.Text(), "REMT DATA X REMS Y Z ");
 }
 
+TEST_F(WordLoopTest, CasesTheWordsBeforeALiteralLeftOpen) {
+  Cases("U", "N", "U");
+  Expect({// What follows the quote is no label, even where the line ends in ":".
+          {"PRINT x;\"a:", "PRINT X;\"a:"},
+          {"y=1:PRINT \"b  ", "Y=1:PRINT \"b  "},
+          {"x=1:data \"open", "X=1:DATA \"open"}});
+}
+
 TEST_F(WordLoopTest, ScansTheLineForItsVariablesWhenGivenNoNameList) {
   Cases("U", "L", "U");
   run_.LabelNames.SetText(" DONE ");
