@@ -451,11 +451,6 @@ bool RoutineNames::Holds(std::string_view word) const {
   return HoldsUpper(UpperCase(word));
 }
 
-bool RoutineNames::HoldsUpper(std::string_view upper) const {
-  std::string_view bare = WithoutTypeChars(upper);
-  return shapes_.MayHold(bare) && names_.Holds(bare);
-}
-
 std::string WordLoop(Run& run, const WordLoopLists& lists, std::string_view line,
                      std::string_view scan_text) {
   std::string result;

@@ -49,8 +49,14 @@ class RoutineNames {
  public:
   explicit RoutineNames(std::string_view list);
   bool Holds(std::string_view word) const;
-  // The same for a word already folded to upper case.
-  bool HoldsUpper(std::string_view upper) const;
+  // The same for a word already folded to upper case. Inline, as it is asked of
+  // every word of a line.
+  bool HoldsUpper(std::string_view upper) const {
+    size_t end = upper.size();
+    while (end > 0 && IsTypeChar(upper[end - 1])) --end;
+    std::string_view bare = upper.substr(0, end);
+    return shapes_.MayHold(bare) && names_.Holds(bare);
+  }
 
  private:
   NameIndex names_;
