@@ -32,6 +32,7 @@ struct Pass3 {
   LineWriter& out;
   std::string UntypedLetters;
   RoutineNames routines;
+  // Pass 1 leaves the labels set from their text, so the text's words are the names.
   NameShapes label_shapes;
   // The line as it is worked on, kept from line to line so that a line needs no new
   // memory: with its words cased, and as it is written.
