@@ -70,7 +70,7 @@ void AddRoutineName(Run& run, const std::string& name) {
   run.status.SubFnFound += 1;
 }
 
-void AddLabel(Pass1& pass, const std::string& entry, bool lone) {
+void AddLabel(Pass1& pass, std::string_view entry, bool lone) {
   std::string name = UpperCase(entry);
   if (lone) pass.lone_labels.insert(name);
   if (!pass.run.LabelNames.AddIfNew(name)) return;
@@ -151,6 +151,39 @@ bool MayHoldLabels(std::string_view code) {
   return Contains(code, ':') || HoldsBranchWord(code);
 }
 
+// The name of a line that is one label definition and nothing else («Start:»): the
+// search takes it as a lone label and finds nothing more. Empty for any other line,
+// and for a name that ends in PRINT or INPUT, which the spacing parts from its ":".
+std::string_view LoneLabelName(std::string_view code) {
+  std::string_view trimmed = TrimmedView(code);
+  if (trimmed.size() < 2 || trimmed.back() != ':') return {};
+  std::string_view name = trimmed.substr(0, trimmed.size() - 1);
+  if (!IsName(name)) return {};
+  if (name.size() >= 5) {
+    std::string_view tail = name.substr(name.size() - 5);
+    if (EqualsFolded(tail, "PRINT") || EqualsFolded(tail, "INPUT")) return {};
+  }
+  return name;
+}
+
+// The line starts with its own number (not 0) and a blank, or is that number alone,
+// and holds no branch word: its scan then marks only that number, which the search
+// drops, so nothing is collected from it.
+bool HoldsOnlyOwnNumber(std::string_view code) {
+  size_t end = 0;
+  bool nonzero = false;
+  for (; end < code.size() && IsDigit(code[end]); ++end) nonzero = nonzero || code[end] != '0';
+  if (!nonzero || (end < code.size() && code[end] != ' ')) return false;
+  return !HoldsBranchWord(code);
+}
+
+// The line without its remark; most lines hold no apostrophe and are all code.
+std::string_view CodeOf(const std::string& joined) {
+  if (!Contains(joined, '\'')) return joined;
+  Remark remark;
+  return SplitRemark(joined, &remark);
+}
+
 void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   Run& run = pass.run;
   if (IsIncludeLine(joined)) {
@@ -158,10 +191,14 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
     TokenCursor words(names);
     while (!words.Empty()) run.SubFnNames.Add(words.Next(" "));
   }
-  Remark remark;
-  const std::string& code = SplitRemark(joined, &remark);
+  std::string_view code = CodeOf(joined);
   AddRoutineName(run, SourceRoutineName(code));
-  if (!MayHoldLabels(code)) return;
+  std::string_view lone_label = LoneLabelName(code);
+  if (!lone_label.empty()) {
+    AddLabel(pass, lone_label, true);
+    return;
+  }
+  if (!MayHoldLabels(code) || HoldsOnlyOwnNumber(code)) return;
   std::string line = SpaceOperators(code);
   std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty() || trimmed[0] == '\'') return;

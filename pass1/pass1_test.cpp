@@ -56,6 +56,12 @@ TEST(Pass1, DecidesWhichLinesNameLabels) {
       {"- 5 X\n", " 5 "},  // a line number of 0 is no own number: the 5 is collected
       {"a: b\n", " "},
       {"PRINT \"Rem\": Return 30\n", " 30 "},
+      {"  Start:   ' top\n", " START "},
+      {"Input:\n", " "},  // INPUT gets its blank: «INPUT :» is no label definition
+      {"100:\n", " "},    // a line number alone is the line's own
+      {"0:\n", " 0 "},
+      {"1010 key$ = \"Score: \": X = 1\n", " "},
+      {"1010\n", " "},
   };
   for (const Case& c : cases) EXPECT_EQ(Pass1On(c.source).labels, c.labels) << c.source;
 }
