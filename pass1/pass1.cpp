@@ -1,5 +1,6 @@
 #include "pass1/pass1.h"
 
+#include <array>
 #include <unordered_set>
 
 #include "lines/labels.h"
@@ -94,14 +95,61 @@ bool CollectLabels(Pass1& pass, std::string* line, bool lone) {
   return true;
 }
 
+// The second letter of the branch words that start with a letter, by that letter in
+// either case; 0 for any other character.
+constexpr std::array<char, 256> kBranchSecondLetters = [] {
+  std::array<char, 256> second{};
+  for (std::string_view word : kBranchWords) {
+    second[static_cast<unsigned char>(word[0])] = word[1];
+    second[static_cast<unsigned char>(word[0] - 'A' + 'a')] = word[1];
+  }
+  return second;
+}();
+
+// The index of the branch word that stands, folded, at `i`; -1 for none.
+int BranchWordAt(std::string_view text, size_t i) {
+  for (size_t w = 0; w < std::size(kBranchWords); ++w)
+    if (EqualsFolded(text.substr(i, kBranchWords[w].size()), kBranchWords[w]))
+      return static_cast<int>(w);
+  return -1;
+}
+
+// A branch word may stand at `i`: its first two letters do. Most places fail on the
+// first letter already, so the words are compared only at the rest.
+inline bool MayStartBranchWord(std::string_view text, size_t i) {
+  char second = kBranchSecondLetters[static_cast<unsigned char>(text[i])];
+  return second != 0 && UpperChar(text[i + 1]) == second;
+}
+
+// The shortest branch word has four letters.
+constexpr size_t kShortestBranchWord = 4;
+
+// The folded text holds one of the branch words somewhere.
+bool HoldsBranchWord(std::string_view text) {
+  for (size_t i = 0; i + kShortestBranchWord <= text.size(); ++i)
+    if (MayStartBranchWord(text, i) && BranchWordAt(text, i) >= 0) return true;
+  return false;
+}
+
+// Bit w is set when the folded text holds branch word w.
+unsigned BranchWordsIn(std::string_view text) {
+  unsigned held = 0;
+  for (size_t i = 0; i + kShortestBranchWord <= text.size(); ++i) {
+    if (!MayStartBranchWord(text, i)) continue;
+    int w = BranchWordAt(text, i);
+    if (w >= 0) held |= 1u << w;
+  }
+  return held;
+}
+
 // What the label search asks of the line it works on; taken again only when the line
 // has changed.
 struct SearchedLine {
   bool blank = false;
-  bool lone = false;       // a label definition and nothing else
-  bool numbered = false;   // starts with a number other than 0
-  std::string upper_mask;  // the code mask, trimmed and folded; asked only of a line
-                           // that is neither lone nor numbered
+  bool lone = false;      // a label definition and nothing else
+  bool numbered = false;  // starts with a number other than 0
+  unsigned words = 0;     // the branch words the code mask holds (BranchWordsIn); asked
+                          // only of a line that is neither lone nor numbered
 
   explicit SearchedLine(std::string_view line) {
     blank = TrimmedView(line).empty();
@@ -109,17 +157,17 @@ struct SearchedLine {
     std::string_view mask = TrimmedView(CodeMask(line));
     lone = IsLabelDefinition(mask);
     numbered = LeadingValue(line) != 0;
-    if (!lone && !numbered) upper_mask = UpperCase(mask);
+    if (!lone && !numbered) words = BranchWordsIn(mask);
   }
 };
 
 // The label search of one logical line, compressed and without its remark.
 void SearchLabels(Pass1& pass, std::string line, double own_number) {
   SearchedLine searched(line);
-  for (std::string_view word : kBranchWords) {
+  for (size_t w = 0; w < std::size(kBranchWords); ++w) {
     if (searched.blank) return;
     bool lone = searched.lone;
-    bool qualifies = lone || searched.numbered || Contains(searched.upper_mask, word);
+    bool qualifies = lone || searched.numbered || (searched.words >> w & 1u) != 0;
     if (!qualifies) continue;
     line = ScanStatement(line);
     // A line's own number is never collected; the numbers it jumps to are.
@@ -131,12 +179,6 @@ void SearchLabels(Pass1& pass, std::string line, double own_number) {
     if (CollectLabels(pass, &line, lone)) return;
     searched = SearchedLine(line);
   }
-}
-
-// The folded text holds one of the branch words somewhere.
-bool HoldsBranchWord(std::string_view text) {
-  static constexpr CharSet kFirstLetters("GTERgter");
-  return HoldsAnyFolded(text, kFirstLetters, kBranchWords);
 }
 
 // The label search takes up a line only when it starts with a number, holds a ":" or
