@@ -95,7 +95,8 @@ std::string ScanFile(IncludeScan& scan, std::string_view include_line, int depth
 }  // namespace
 
 bool IsIncludeLine(std::string_view line) {
-  if (!Contains(line, '$')) return false;  // no $INCLUDE in any form
+  // Every form holds $INCLUDE; most lines, even with a "$", do not.
+  if (FindFolded(line, "$INCLUDE") == std::string_view::npos) return false;
   std::string upper = UpperCase(TrimBlanks(line));
   if (StartsWith(upper, "$INCLUDE")) return true;
   size_t remark = FindRemarkStart(upper);

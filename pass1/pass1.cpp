@@ -1,10 +1,11 @@
 #include "pass1/pass1.h"
 
 #include <array>
-#include <unordered_set>
+#include <utility>
 
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
+#include "lines/name_list.h"
 #include "lines/scan_statement.h"
 #include "lines/source_line.h"
 #include "lines/space_operators.h"
@@ -27,8 +28,11 @@ struct Pass1 {
   Run& run;
   // Labels that stand alone on their lines: they stay labels even when a routine has
   // the same name.
-  std::unordered_set<std::string> lone_labels;
+  NameSet lone_labels;
+  std::string label_room;  // the label being added, folded; its room serves every one
 };
+
+constexpr CharSet kBlank(" ");
 
 // The text from its first character that is no blank or TAB on; a plain walk, where
 // find_first_not_of would search its set once for every character.
@@ -41,6 +45,9 @@ std::string_view TrimLeadingBlanksAndTabs(std::string_view s) {
 // The line starts with DECLARE, SUB or FUNCTION, in any case.
 bool MayNameRoutine(std::string_view code) {
   std::string_view trimmed = TrimLeadingBlanksAndTabs(code);
+  // Most lines start with none of the three letters.
+  const char first = trimmed.empty() ? ' ' : UpperChar(trimmed[0]);
+  if (first != 'D' && first != 'S' && first != 'F') return false;
   for (std::string_view word : {"DECLARE ", "SUB ", "FUNCTION "})
     if (EqualsFolded(trimmed.substr(0, word.size()), word)) return true;
   return false;
@@ -71,9 +78,18 @@ void AddRoutineName(Run& run, const std::string& name) {
   run.status.SubFnFound += 1;
 }
 
-void AddLabel(Pass1& pass, std::string_view entry, bool lone) {
-  std::string name = UpperCase(entry);
-  if (lone) pass.lone_labels.insert(name);
+// The entry folded, without its colons, in the pass's label room.
+std::string_view FoldedLabel(Pass1& pass, std::string_view entry) {
+  std::string& name = pass.label_room;
+  name.clear();
+  for (char c : entry)
+    if (c != ':') name += UpperChar(c);
+  return name;
+}
+
+// `name` is folded already.
+void AddFoldedLabel(Pass1& pass, std::string_view name, bool lone) {
+  if (lone && !pass.lone_labels.contains(name)) pass.lone_labels.emplace(name);
   if (!pass.run.LabelNames.AddIfNew(name)) return;
   pass.run.status.LabelsFound += 1;
 }
@@ -83,14 +99,14 @@ void AddLabel(Pass1& pass, std::string_view entry, bool lone) {
 bool CollectLabels(Pass1& pass, std::string* line, bool lone) {
   TokenCursor entries(*line);
   while (!entries.Empty() && Contains(entries.Rest(), ':')) {
-    std::string entry(entries.Next(" "));
+    std::string_view entry = entries.Next(kBlank);
     if (!EndsWith(entry, ":")) continue;
-    entry = RemoveChars(entry, ":");
-    if (entry == "?") {
+    std::string_view name = FoldedLabel(pass, entry);
+    if (name == "?") {
       *line = std::string(entries.Rest());
       return false;
     }
-    AddLabel(pass, entry, lone);
+    AddFoldedLabel(pass, name, lone);
   }
   return true;
 }
@@ -237,7 +253,7 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   AddRoutineName(run, SourceRoutineName(code));
   std::string_view lone_label = LoneLabelName(code);
   if (!lone_label.empty()) {
-    AddLabel(pass, lone_label, true);
+    AddFoldedLabel(pass, FoldedLabel(pass, lone_label), true);
     return;
   }
   if (!MayHoldLabels(code) || HoldsOnlyOwnNumber(code)) return;
@@ -251,24 +267,28 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
 // ELSE, not a label, unless it also stands alone on a line as a label.
 void DropRoutineNames(Pass1& pass) {
   Run& run = pass.run;
-  std::unordered_set<std::string> routines;
+  NameSet routines;
   TokenCursor names(run.SubFnNames.Text());
-  while (!names.Empty()) routines.insert(RemoveChars(names.Next(" "), "()$%&!#@"));
+  while (!names.Empty()) routines.insert(RemoveChars(names.Next(kBlank), "()$%&!#@"));
   std::string kept;
+  kept.reserve(run.LabelNames.Text().size());
   TokenCursor labels(run.LabelNames.Text());
   while (!labels.Empty()) {
-    std::string label(labels.Next(" "));
+    std::string_view label = labels.Next(kBlank);
     if (label.empty()) continue;
-    if (routines.count(label) && !pass.lone_labels.count(label)) continue;
-    kept += label + " ";
+    if (!routines.empty() && routines.contains(label) && !pass.lone_labels.contains(label))
+      continue;
+    kept += label;
+    kept += ' ';
   }
-  run.LabelNames.SetText(kept);
+  // Most programs drop no label: the list is then the same text, and its index holds.
+  if (kept != run.LabelNames.Text()) run.LabelNames.SetText(std::move(kept));
 }
 
 }  // namespace
 
 PassResult RunPass1(Run& run, LineReader& source) {
-  Pass1 pass{run, {}};
+  Pass1 pass{run, {}, {}};
   BeginPass(run, kPassLabel, kComment, static_cast<long long>(source.Size()));
   LineJoiner joiner;
   PassResult result =
