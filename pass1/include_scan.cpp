@@ -95,7 +95,8 @@ std::string ScanFile(IncludeScan& scan, std::string_view include_line, int depth
 }  // namespace
 
 bool IsIncludeLine(std::string_view line) {
-  // Every form holds $INCLUDE; most lines, even with a "$", do not.
+  if (!Contains(line, '$')) return false;  // no $INCLUDE in any form
+  // Most lines with a "$" hold it after a name, and no $INCLUDE at all.
   if (FindFolded(line, "$INCLUDE") == std::string_view::npos) return false;
   std::string upper = UpperCase(TrimBlanks(line));
   if (StartsWith(upper, "$INCLUDE")) return true;
