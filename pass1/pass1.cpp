@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "lines/keyword_list.h"
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
 #include "lines/name_list.h"
@@ -140,13 +141,6 @@ inline bool MayStartBranchWord(std::string_view text, size_t i) {
 // The shortest branch word has four letters.
 constexpr size_t kShortestBranchWord = 4;
 
-// The folded text holds one of the branch words somewhere.
-bool HoldsBranchWord(std::string_view text) {
-  for (size_t i = 0; i + kShortestBranchWord <= text.size(); ++i)
-    if (MayStartBranchWord(text, i) && BranchWordAt(text, i) >= 0) return true;
-  return false;
-}
-
 // Bit w is set when the folded text holds branch word w.
 unsigned BranchWordsIn(std::string_view text) {
   unsigned held = 0;
@@ -197,18 +191,6 @@ void SearchLabels(Pass1& pass, std::string line, double own_number) {
   }
 }
 
-// The label search takes up a line only when it starts with a number, holds a ":" or
-// holds a branch word. Compression adds none of these and joins no letters, so a code
-// without them is passed over before it is compressed.
-bool MayHoldLabels(std::string_view code) {
-  // Past the characters LeadingValue skips, in a plain walk.
-  size_t first = 0;
-  while (first < code.size() && (code[first] == ' ' || code[first] == '\t' || code[first] == '\n'))
-    ++first;
-  if (first < code.size() && Contains("0123456789.+-&", code[first])) return true;
-  return Contains(code, ':') || HoldsBranchWord(code);
-}
-
 // The name of a line that is one label definition and nothing else («Start:»): the
 // search takes it as a lone label and finds nothing more. Empty for any other line,
 // and for a name that ends in PRINT or INPUT, which the spacing parts from its ":".
@@ -224,15 +206,95 @@ std::string_view LoneLabelName(std::string_view code) {
   return name;
 }
 
-// The line starts with its own number (not 0) and a blank, or is that number alone,
-// and holds no branch word: its scan then marks only that number, which the search
-// drops, so nothing is collected from it.
-bool HoldsOnlyOwnNumber(std::string_view code) {
+// The line starts with its own number (not 0) and a blank, or is that number alone:
+// the scan marks that number as defined, and the search drops it again.
+bool StartsWithOwnNumber(std::string_view code) {
   size_t end = 0;
   bool nonzero = false;
   for (; end < code.size() && IsDigit(code[end]); ++end) nonzero = nonzero || code[end] != '0';
-  if (!nonzero || (end < code.size() && code[end] != ' ')) return false;
-  return !HoldsBranchWord(code);
+  return nonzero && (end == code.size() || code[end] == ' ');
+}
+
+// The line starts with a name that defines no label: no ":" follows it, and it is no
+// REM, which would make the whole line the scan's result.
+bool StartsWithPlainName(std::string_view code) {
+  size_t i = 0;
+  while (i < code.size() && code[i] == ' ') ++i;
+  if (i == code.size() || !IsAsciiLetter(code[i])) return false;
+  if (EqualsFolded(code.substr(i, 3), "REM")) return false;
+  while (i < code.size() && IsNameChar(code[i])) ++i;
+  while (i < code.size() && code[i] == ' ') ++i;
+  return i == code.size() || code[i] != ':';
+}
+
+// The THEN or ELSE that ends before `after` opens a statement, so that the scan never
+// takes the word behind it for a jump target: a blank, then a name with "=" behind it,
+// or a keyword with a blank or nothing behind it.
+bool OpensStatement(std::string_view code, size_t after) {
+  size_t i = after;
+  if (i == code.size() || code[i] != ' ') return false;
+  while (i < code.size() && code[i] == ' ') ++i;
+  const size_t start = i;
+  if (i == code.size() || !IsAsciiLetter(code[i])) return false;
+  while (i < code.size() && (IsAsciiLetter(code[i]) || IsDigit(code[i]))) ++i;
+  if ((i == code.size() || code[i] == ' ') &&
+      Keywords().HoldsAnyForm(code.substr(start, i - start)))
+    return true;
+  while (i < code.size() && code[i] == ' ') ++i;
+  return i < code.size() && code[i] == '=';
+}
+
+// THEN and ELSE among the branch words: the word behind them is a target only where
+// it ends its clause.
+constexpr unsigned kClauseWords = 1u << 2 | 1u << 3;
+
+// The branch words of a line's code, as one walk finds them.
+struct BranchWalk {
+  // A word that jumps wherever it stands (all but THEN and ELSE) is there, or more
+  // THENs and ELSEs than are noted; the walk stops at it.
+  bool may_jump = false;
+  size_t clauses = 0;                   // the THENs and ELSEs
+  std::array<size_t, 8> clause_ends{};  // where each of them ends
+
+  bool Any() const { return may_jump || clauses > 0; }
+};
+
+BranchWalk WalkBranchWords(std::string_view code) {
+  BranchWalk walk;
+  for (size_t i = 0; i + kShortestBranchWord <= code.size(); ++i) {
+    if (!MayStartBranchWord(code, i)) continue;
+    int w = BranchWordAt(code, i);
+    if (w < 0) continue;
+    if ((kClauseWords >> w & 1u) == 0 || walk.clauses == walk.clause_ends.size()) {
+      walk.may_jump = true;
+      return walk;
+    }
+    walk.clause_ends[walk.clauses++] = i + kBranchWords[static_cast<size_t>(w)].size();
+  }
+  return walk;
+}
+
+// The label search takes up a line only when it starts with a number, holds a ":" or
+// holds a branch word (`branches`). Compression adds none of these and joins no
+// letters, so a code without them is passed over before it is compressed.
+bool MayHoldLabels(std::string_view code, const BranchWalk& branches) {
+  // Past the characters LeadingValue skips, in a plain walk.
+  size_t first = 0;
+  while (first < code.size() && (code[first] == ' ' || code[first] == '\t' || code[first] == '\n'))
+    ++first;
+  if (first < code.size() && Contains("0123456789.+-&", code[first])) return true;
+  return branches.Any() || Contains(code, ':');
+}
+
+// Nothing in the line is collected: it starts with its own number or a plain name,
+// and its only branch words are THENs and ELSEs that open statements. Told from the
+// code as it stands, since spacing adds no branch word and keeps words apart.
+bool JumpsNowhere(std::string_view code, const BranchWalk& branches) {
+  if (branches.may_jump) return false;
+  if (!StartsWithOwnNumber(code) && !StartsWithPlainName(code)) return false;
+  for (size_t k = 0; k < branches.clauses; ++k)
+    if (!OpensStatement(code, branches.clause_ends[k])) return false;
+  return true;
 }
 
 // The line without its remark; most lines hold no apostrophe and are all code.
@@ -256,7 +318,8 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
     AddFoldedLabel(pass, FoldedLabel(pass, lone_label), true);
     return;
   }
-  if (!MayHoldLabels(code) || HoldsOnlyOwnNumber(code)) return;
+  const BranchWalk branches = WalkBranchWords(code);
+  if (!MayHoldLabels(code, branches) || JumpsNowhere(code, branches)) return;
   std::string line = SpaceOperators(code);
   std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty() || trimmed[0] == '\'') return;

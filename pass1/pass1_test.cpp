@@ -62,6 +62,12 @@ TEST(Pass1, DecidesWhichLinesNameLabels) {
       {"0:\n", " 0 "},
       {"1010 key$ = \"Score: \": X = 1\n", " "},
       {"1010\n", " "},
+      {"IF A THEN X = 1 ELSE PRINT Y\n", " "},  // both clauses open statements
+      {"IF A THEN X(1) = 2\n", " "},
+      {"IF A THEN Done\n", " DONE "},
+      {"IF A THEN Done ELSE X = 1\n", " DONE "},
+      {"10 IF A THEN X = 1 ELSE 20\n", " 20 "},
+      {"Again: IF A THEN X = 1\n", " AGAIN "},  // a scanned line marks its opening label
   };
   for (const Case& c : cases) EXPECT_EQ(Pass1On(c.source).labels, c.labels) << c.source;
 }
