@@ -227,15 +227,17 @@ bool StartsWithPlainName(std::string_view code) {
   return i == code.size() || code[i] != ':';
 }
 
-// The THEN or ELSE that ends before `after` opens a statement, so that the scan never
-// takes the word behind it for a jump target: a blank, then a name with "=" behind it,
-// or a keyword with a blank or nothing behind it.
+// The THEN or ELSE that ends before `after` opens a statement, or ends the line, so
+// that the scan never takes a word behind it for a jump target: nothing but blanks
+// follows, or a blank, then a name with "=" behind it, or a keyword with a blank or
+// nothing behind it.
 bool OpensStatement(std::string_view code, size_t after) {
   size_t i = after;
-  if (i == code.size() || code[i] != ' ') return false;
+  if (i < code.size() && code[i] != ' ') return false;
   while (i < code.size() && code[i] == ' ') ++i;
+  if (i == code.size()) return true;
   const size_t start = i;
-  if (i == code.size() || !IsAsciiLetter(code[i])) return false;
+  if (!IsAsciiLetter(code[i])) return false;
   while (i < code.size() && (IsAsciiLetter(code[i]) || IsDigit(code[i]))) ++i;
   if ((i == code.size() || code[i] == ' ') &&
       Keywords().HoldsAnyForm(code.substr(start, i - start)))
