@@ -125,9 +125,12 @@ constexpr std::array<char, 256> kBranchSecondLetters = [] {
 
 // The index of the branch word that stands, folded, at `i`; -1 for none.
 int BranchWordAt(std::string_view text, size_t i) {
-  for (size_t w = 0; w < std::size(kBranchWords); ++w)
-    if (EqualsFolded(text.substr(i, kBranchWords[w].size()), kBranchWords[w]))
+  const char first = UpperChar(text[i]);
+  for (size_t w = 0; w < std::size(kBranchWords); ++w) {
+    std::string_view word = kBranchWords[w];
+    if (word[0] == first && EqualsFolded(text.substr(i, word.size()), word))
       return static_cast<int>(w);
+  }
   return -1;
 }
 
@@ -314,7 +317,8 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
     while (!words.Empty()) run.SubFnNames.Add(words.Next(" "));
   }
   std::string_view code = CodeOf(joined);
-  AddRoutineName(run, SourceRoutineName(code));
+  // Asked first here, so that most lines make no empty name.
+  if (MayNameRoutine(code)) AddRoutineName(run, SourceRoutineName(code));
   std::string_view lone_label = LoneLabelName(code);
   if (!lone_label.empty()) {
     AddFoldedLabel(pass, FoldedLabel(pass, lone_label), true);
