@@ -230,15 +230,21 @@ bool StartsWithPlainName(std::string_view code) {
   return i == code.size() || code[i] != ':';
 }
 
+// Nothing but blanks follows `from`.
+bool EndsLine(std::string_view code, size_t from) {
+  while (from < code.size() && code[from] == ' ') ++from;
+  return from == code.size();
+}
+
 // The THEN or ELSE that ends before `after` opens a statement, or ends the line, so
 // that the scan never takes a word behind it for a jump target: nothing but blanks
 // follows, or a blank, then a name with "=" behind it, or a keyword with a blank or
 // nothing behind it.
 bool OpensStatement(std::string_view code, size_t after) {
+  if (EndsLine(code, after)) return true;
   size_t i = after;
-  if (i < code.size() && code[i] != ' ') return false;
-  while (i < code.size() && code[i] == ' ') ++i;
-  if (i == code.size()) return true;
+  if (code[i] != ' ') return false;
+  while (code[i] == ' ') ++i;
   const size_t start = i;
   if (!IsAsciiLetter(code[i])) return false;
   while (i < code.size() && (IsAsciiLetter(code[i]) || IsDigit(code[i]))) ++i;
@@ -252,16 +258,20 @@ bool OpensStatement(std::string_view code, size_t after) {
 // THEN and ELSE among the branch words: the word behind them is a target only where
 // it ends its clause.
 constexpr unsigned kClauseWords = 1u << 2 | 1u << 3;
+// RETURN, RESUME and RESTORE: the word behind them is their target.
+constexpr unsigned kReturnWords = 1u << 4 | 1u << 5 | 1u << 6;
 
 // The branch words of a line's code, as one walk finds them.
 struct BranchWalk {
-  // A word that jumps wherever it stands (all but THEN and ELSE) is there, or more
-  // THENs and ELSEs than are noted; the walk stops at it.
+  // A word that jumps wherever it stands is there (GOTO, GOSUB, or RETURN, RESUME,
+  // RESTORE with more behind them), or more THENs and ELSEs than are noted; the walk
+  // stops at it.
   bool may_jump = false;
+  bool returns_at_end = false;          // a RETURN, RESUME or RESTORE ends the line
   size_t clauses = 0;                   // the THENs and ELSEs
   std::array<size_t, 8> clause_ends{};  // where each of them ends
 
-  bool Any() const { return may_jump || clauses > 0; }
+  bool Any() const { return may_jump || returns_at_end || clauses > 0; }
 };
 
 BranchWalk WalkBranchWords(std::string_view code) {
@@ -270,11 +280,17 @@ BranchWalk WalkBranchWords(std::string_view code) {
     if (!MayStartBranchWord(code, i)) continue;
     int w = BranchWordAt(code, i);
     if (w < 0) continue;
+    const size_t end = i + kBranchWords[static_cast<size_t>(w)].size();
+    // At the end of the line, a RETURN has no word behind it to take for its target.
+    if ((kReturnWords >> w & 1u) != 0 && EndsLine(code, end)) {
+      walk.returns_at_end = true;
+      continue;
+    }
     if ((kClauseWords >> w & 1u) == 0 || walk.clauses == walk.clause_ends.size()) {
       walk.may_jump = true;
       return walk;
     }
-    walk.clause_ends[walk.clauses++] = i + kBranchWords[static_cast<size_t>(w)].size();
+    walk.clause_ends[walk.clauses++] = end;
   }
   return walk;
 }
@@ -292,7 +308,8 @@ bool MayHoldLabels(std::string_view code, const BranchWalk& branches) {
 }
 
 // Nothing in the line is collected: it starts with its own number or a plain name,
-// and its only branch words are THENs and ELSEs that open statements. Told from the
+// and its only branch words are THENs and ELSEs that open statements and RETURNs that
+// end the line. Told from the
 // code as it stands, since spacing adds no branch word and keeps words apart.
 bool JumpsNowhere(std::string_view code, const BranchWalk& branches) {
   if (branches.may_jump) return false;
