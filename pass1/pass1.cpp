@@ -1,5 +1,6 @@
 #include "pass1/pass1.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -319,6 +320,39 @@ bool JumpsNowhere(std::string_view code, const BranchWalk& branches) {
   return true;
 }
 
+// The target of a line that is one jump and nothing else, «GOTO target» or «GOSUB
+// target», perhaps after the line's own number: a line number or a name of letters
+// and digits that ends the line. The scan gives it as the line's one label. Empty for
+// any other line, and for a name with DATA in it, which the scan cuts off.
+std::string_view LoneJumpTarget(std::string_view code) {
+  size_t i = 0;
+  if (StartsWithOwnNumber(code))
+    while (IsDigit(code[i])) ++i;
+  while (i < code.size() && code[i] == ' ') ++i;
+  std::string_view rest = code.substr(i);
+  if (rest.empty() || UpperChar(rest[0]) != 'G') return {};  // most lines
+  if (EqualsFolded(rest.substr(0, 5), "GOTO ")) {
+    rest.remove_prefix(5);
+  } else if (EqualsFolded(rest.substr(0, 6), "GOSUB ")) {
+    rest.remove_prefix(6);
+  } else {
+    return {};
+  }
+  std::string_view target = rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
+  if (target.empty()) return {};
+  bool digits = true;
+  bool nonzero = false;
+  for (char c : target) {
+    if (!IsAsciiLetter(c) && !IsDigit(c)) return {};
+    digits = digits && IsDigit(c);
+    nonzero = nonzero || (c != '0');
+  }
+  // A jump to line 0 jumps nowhere.
+  if (digits) return nonzero ? target : std::string_view();
+  if (!IsAsciiLetter(target[0]) || FindFolded(target, "DATA") != std::string_view::npos) return {};
+  return target;
+}
+
 // The line without its remark; most lines hold no apostrophe and are all code.
 std::string_view CodeOf(const std::string& joined) {
   if (!Contains(joined, '\'')) return joined;
@@ -339,6 +373,11 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   std::string_view lone_label = LoneLabelName(code);
   if (!lone_label.empty()) {
     AddFoldedLabel(pass, FoldedLabel(pass, lone_label), true);
+    return;
+  }
+  std::string_view jump_target = LoneJumpTarget(code);
+  if (!jump_target.empty()) {
+    AddFoldedLabel(pass, FoldedLabel(pass, jump_target), false);
     return;
   }
   const BranchWalk branches = WalkBranchWords(code);

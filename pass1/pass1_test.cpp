@@ -68,6 +68,9 @@ TEST(Pass1, DecidesWhichLinesNameLabels) {
       {"IF A THEN Done ELSE X = 1\n", " DONE "},
       {"10 IF A THEN X = 1 ELSE 20\n", " 20 "},
       {"Again: IF A THEN X = 1\n", " AGAIN "},  // a scanned line marks its opening label
+      {"10 GOSUB Part1\n", " PART1 "},
+      {"10 GOTO 0\n", " "},
+      {"GOTO Metadata\n", " "},  // the scan cuts its list at a DATA, even inside a name
   };
   for (const Case& c : cases) EXPECT_EQ(Pass1On(c.source).labels, c.labels) << c.source;
 }
