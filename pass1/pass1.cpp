@@ -113,8 +113,8 @@ bool CollectLabels(Pass1& pass, std::string* line, bool lone) {
   return true;
 }
 
-// The second letter of the branch words that start with a letter, by that letter in
-// either case; 0 for any other character.
+// The second letter of the branch words, by their first letter in either case; 0 for
+// any other character.
 constexpr std::array<char, 256> kBranchSecondLetters = [] {
   std::array<char, 256> second{};
   for (std::string_view word : kBranchWords) {
@@ -256,8 +256,8 @@ bool OpensStatement(std::string_view code, size_t after) {
   return i < code.size() && code[i] == '=';
 }
 
-// THEN and ELSE among the branch words: the word behind them is a target only where
-// it ends its clause.
+// THEN and ELSE among the branch words, as bits by their place in kBranchWords: the
+// word behind them is a target only where it ends its clause.
 constexpr unsigned kClauseWords = 1u << 2 | 1u << 3;
 // RETURN, RESUME and RESTORE: the word behind them is their target.
 constexpr unsigned kReturnWords = 1u << 4 | 1u << 5 | 1u << 6;
@@ -310,8 +310,8 @@ bool MayHoldLabels(std::string_view code, const BranchWalk& branches) {
 
 // Nothing in the line is collected: it starts with its own number or a plain name,
 // and its only branch words are THENs and ELSEs that open statements and RETURNs that
-// end the line. Told from the
-// code as it stands, since spacing adds no branch word and keeps words apart.
+// end the line. Told from the code as it stands, since spacing adds no branch word
+// and keeps words apart.
 bool JumpsNowhere(std::string_view code, const BranchWalk& branches) {
   if (branches.may_jump) return false;
   if (!StartsWithOwnNumber(code) && !StartsWithPlainName(code)) return false;
