@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "lines/text.h"
@@ -100,14 +101,51 @@ KeywordList::KeywordList() : text_(JoinPieces()) {
   }
 }
 
+namespace {
+
+// The first `n` (at most 8) bytes at `p` as a number, byte k at bits 8k, the rest zero.
+// Two loads that may overlap read them without a loop and without reading past `n`.
+uint64_t LoadUpTo8(const char* p, size_t n) {
+  if (n >= 4) {
+    uint32_t low = 0;
+    uint32_t high = 0;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    return low | (uint64_t{high} << (8 * (n - 4)));
+  }
+  if (n == 0) return 0;
+  auto byte = [p](size_t k) { return uint64_t{static_cast<unsigned char>(p[k])} << (8 * k); };
+  return byte(0) | byte(n / 2) | byte(n - 1);
+}
+
+// Eight bytes with a-z made upper case. Bytes of 128 and up are left as they are, not
+// folded as UpperChar folds them: no entry holds one, so a word with one is never found,
+// folded or not.
+uint64_t UpperAscii(uint64_t x) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  const uint64_t seven = x & ~kHigh;
+  // Below 128 no byte carries into the next: the high bit tells b >= 'a' and b > 'z'.
+  const uint64_t from_a = seven + (0x80 - 'a') * kOnes;
+  const uint64_t past_z = seven + (0x80 - 'z' - 1) * kOnes;
+  const uint64_t lower = (from_a & ~past_z & ~x & kHigh) >> 2;  // 0x20 at each a-z
+  return x ^ lower;
+}
+
+}  // namespace
+
 KeywordList::PackedWord KeywordList::Pack(std::string_view word, std::string_view ending) {
-  std::array<char, kPackedLength> folded{};
-  for (size_t k = 0; k < word.size(); ++k) folded[k] = UpperChar(word[k]);
-  std::copy(ending.begin(), ending.end(), folded.begin() + static_cast<long>(word.size()));
+  static_assert(std::endian::native == std::endian::little, "bytes are loaded low first");
+  const size_t size = word.size();
   PackedWord packed;
-  std::memcpy(&packed.head, folded.data(), 8);
-  std::memcpy(&packed.tail, folded.data() + 8, 8);
-  packed.size = word.size() + ending.size();
+  packed.head = UpperAscii(LoadUpTo8(word.data(), std::min<size_t>(size, 8)));
+  packed.tail = size > 8 ? UpperAscii(LoadUpTo8(word.data() + 8, size - 8)) : 0;
+  for (size_t k = 0; k < ending.size(); ++k) {
+    const uint64_t c = uint64_t{static_cast<unsigned char>(ending[k])};
+    const size_t at = size + k;
+    (at < 8 ? packed.head : packed.tail) |= c << (8 * (at % 8));
+  }
+  packed.size = size + ending.size();
   return packed;
 }
 

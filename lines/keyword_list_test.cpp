@@ -57,5 +57,42 @@ TEST(KeywordList, MatchesNoPrefixOrLongerWord) {
   for (const Case& c : cases) EXPECT_EQ(Keywords().Holds(c.word), c.held) << c.word;
 }
 
+// Only a-z fold: a character 32 below or above a letter's stays what it is ("$" is "D"
+// less 32, "1" is "Q" less 32), and so does one of 128 and up.
+TEST(KeywordList, FoldsOnlyLettersAtEveryLength) {
+  struct Case {
+    std::string_view word;
+    bool held;
+  };
+  const Case cases[] = {
+      {"go", true},
+      {"Cls", true},
+      {"goSub", true},
+      {"ErDev$", true},
+      {"ERDEVD", false},
+      {"USR1", true},
+      {"USRQ", false},
+      {"BeginTrans", true},
+      {"checkPOINT", true},
+      {"CHECK\x50OINT", true},
+      {"CHECK\x70oint", true},
+      {"CHECK\xd0OINT", false},
+      {"PRIN\x94", false},
+      {"M@D", false},
+      {"MO{", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Keywords().Holds(c.word), c.held) << c.word;
+}
+
+// The "()" a function form adds lands in the first or the second half of a packed word.
+TEST(KeywordList, FindsFunctionFormsOfEveryLength) {
+  const KeywordList& list = Keywords();
+  EXPECT_TRUE(list.HoldsAnyForm("lcase$"));    // 8 with "()"
+  EXPECT_TRUE(list.HoldsAnyForm("MkSmbf$"));   // 9: "(" in the first half, ")" in the second
+  EXPECT_TRUE(list.HoldsAnyForm("extract$"));  // 10
+  EXPECT_FALSE(list.HoldsAnyForm("EXTRACT"));
+  EXPECT_FALSE(list.HoldsAnyForm("MKSMBF"));
+}
+
 }  // namespace
 }  // namespace quillo
