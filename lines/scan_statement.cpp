@@ -453,15 +453,19 @@ void Scan(std::string_view line, ScanMemory& memory) {
     memory.result.assign(TrimmedView(s));
     return;
   }
-  if (LeadingValue(s) != 0) {
+  // Most statements open with a letter: they have no line number, nor has their first
+  // word, which starts with that letter, and no number is read.
+  std::string_view t = TrimLeadingBlanks(s);
+  const bool opens_with_letter = !t.empty() && IsAsciiLetter(t[0]);
+  if (!opens_with_letter && LeadingValue(s) != 0) {
     size_t blank = s.find(' ');
     if (blank != std::string::npos) s.replace(blank, 1, ": ");
+    t = TrimLeadingBlanks(s);
   }
-  const std::string_view t = TrimLeadingBlanks(s);
   Words& words = memory.words;
   SplitWords(t, words);
   // A leading line number or label is defined here; its colon became a blank.
-  bool defines_first = LeadingValue(words.text) != 0 || OpensWithLabel(t);
+  bool defines_first = (!opens_with_letter && LeadingValue(words.text) != 0) || OpensWithLabel(t);
   if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
   MarkOnListTargets(t, words, memory.on_targets);
   CollectNames(t, words, memory.result, memory.token);
