@@ -406,7 +406,12 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
   // A line that is one label, continued with "_" and so not taken whole before.
   const bool lone_label = IsLabelDefinition(t);
   std::string marked;
-  r.clear();
+  // The list is written into room that no list outgrows, cut to its length at the end,
+  // as the words are: each word comes once as a token and once more within a DATA
+  // statement taken whole, with at most four label marks and a blank each time.
+  r.resize(2 * words.text.size() + 10 * words.list.size() + 8);
+  char* const out = r.data();
+  size_t used = 0;
   Branch branch = Branch::kNone;
   const KeywordList& keywords = Keywords();
   for (size_t i = 0; i < words.list.size(); ++i) {
@@ -420,12 +425,14 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
     branch = token.colons == 0 ? BranchOf(token.text) : Branch::kNone;
     if (lone_label) ++token.colons;
     if (IsKeptName(token, keywords)) {
-      r += token.text;
-      r.append(static_cast<size_t>(token.colons), ':');
-      r += ' ';
+      std::memcpy(out + used, token.text.data(), token.text.size());
+      used += token.text.size();
+      for (int k = 0; k < token.colons; ++k) out[used++] = ':';
+      out[used++] = ' ';
     }
     if (token.last) break;
   }
+  r.resize(used);
   CleanUp(r);
 }
 
