@@ -242,11 +242,18 @@ void MarkOnListTargets(std::string_view t, Words& words, std::vector<std::string
        on = FindWordFrom(t, "ON ", on + 1))
     on = std::max(on, CollectOnList(t, on, targets));
   if (targets.empty()) return;
-  std::sort(targets.begin(), targets.end());
+  // Most lists have a few targets, and most words differ from each in length: a word is
+  // compared with them all, quicker than the targets are sorted. A long list is sorted,
+  // so that a line of many words and targets takes no time of their product.
+  const bool few = targets.size() <= 16;
+  if (!few) std::sort(targets.begin(), targets.end());
+  auto is_target = [&](std::string_view word) {
+    if (few) return std::find(targets.begin(), targets.end(), word) != targets.end();
+    return std::binary_search(targets.begin(), targets.end(), word);
+  };
   // The first word has no blank in front of it.
   for (size_t i = 1; i < words.list.size(); ++i)
-    if (words.BlankAfter(i) && std::binary_search(targets.begin(), targets.end(), words.At(i)))
-      ++words.list[i].colons;
+    if (words.BlankAfter(i) && is_target(words.At(i))) ++words.list[i].colons;
 }
 
 // After THEN or ELSE a word is a jump target only when its clause ends with it: nothing,
