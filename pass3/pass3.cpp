@@ -34,6 +34,8 @@ struct Pass3 {
   RoutineNames routines;
   // Pass 1 leaves the labels set from their text, so the text's words are the names.
   NameShapes label_shapes;
+  // Pass 3 adds no name declared AS anything, so the shapes hold for the whole pass.
+  NameShapes typed_shapes;
   // The line as it is worked on, kept from line to line so that a line needs no new
   // memory: with its words cased, and as it is written.
   std::string cased;
@@ -207,7 +209,7 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   bool cases_words = !trimmed.empty() && run.state.flags.FastMode == 0 && !TakeDefType(pass, code);
   // A label line keeps the case pass 2 gave it.
   if (cases_words && !IsLabelDefinition(trimmed)) {
-    WordLoopLists lists{pass.routines, pass.UntypedLetters, &pass.label_shapes};
+    WordLoopLists lists{pass.routines, pass.UntypedLetters, &pass.label_shapes, &pass.typed_shapes};
     WordLoop(run, lists, code, &pass.cased);
     WriteOutLine(pass, pass.cased, remark);
     return;
@@ -252,6 +254,7 @@ PassResult RunPass3(Run& run, LineReader& work, LineWriter& out) {
              std::string(kAllLetters),
              RoutineNames(run.SubFnNames.Text()),
              NameShapes(run.LabelNames.Text()),
+             NameShapes(run.StringVarList.Text() + " " + run.DeclaredNames.Text()),
              {},
              {}};
   std::string line;

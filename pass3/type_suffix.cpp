@@ -2,6 +2,7 @@
 
 #include "lines/line_helpers.h"
 #include "lines/text.h"
+#include "pass3/word_loop.h"
 
 namespace quillo {
 
@@ -43,7 +44,9 @@ bool SuffixDue(const SuffixRules& rules, std::string_view name, std::string_view
   if (kTypeMarks.Has(name.front()) || kTypeMarks.Has(name.back())) return false;
   // No number starts with a letter, and most names do.
   if (!IsAsciiLetter(name.front()) && LeadingValue(name) != 0) return false;
-  if (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)) return false;
+  if ((rules.typed_shapes == nullptr || rules.typed_shapes->MayHold(upper)) &&
+      (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)))
+    return false;
   // A period makes a record field of it, or a name BASIC reads as one.
   if (Contains(name, '.')) return false;
   size_t first_letter = upper.find_first_not_of('%');

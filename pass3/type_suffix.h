@@ -17,6 +17,8 @@
 
 namespace quillo {
 
+class NameShapes;
+
 struct SuffixRules {
   const Settings& settings;
   // The upper-case letters that no DEF-type statement has claimed yet.
@@ -25,6 +27,9 @@ struct SuffixRules {
   // both upper case.
   const NameList& string_vars;
   const NameList& declared_names;
+  // The shapes of both lists' names, made once for the pass; without them every name
+  // is looked up in both.
+  const NameShapes* typed_shapes = nullptr;
 };
 
 // The suffix due to a name of the line's name list, its parentheses and a leading "#"

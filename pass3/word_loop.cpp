@@ -284,7 +284,8 @@ class Loop {
         lists_(lists),
         line_(line),
         scan_text_(scan_text),
-        rules_{run.settings, lists.untyped_letters, run.StringVarList, run.DeclaredNames} {}
+        rules_{run.settings, lists.untyped_letters, run.StringVarList, run.DeclaredNames,
+               lists.typed_shapes} {}
 
   void Result(std::string* result);
 

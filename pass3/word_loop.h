@@ -70,6 +70,8 @@ struct WordLoopLists {
   // The shapes of run.LabelNames, made once for the pass; without them every word is
   // looked up.
   const NameShapes* label_shapes = nullptr;
+  // The shapes of run.StringVarList and run.DeclaredNames together, likewise.
+  const NameShapes* typed_shapes = nullptr;
 };
 
 // The line with its words cased and suffixed. `scan_text` is the line's name list
