@@ -72,12 +72,16 @@ std::string WithRemark(std::string code, const Remark& remark) {
 }
 
 // The code holds OPEN and a blank, in any case, or ends in OPEN. One pass over the
-// code: each blank, and the end, is tried as the end of the word.
+// code: each blank, and the end, is tried as the end of the word, first by the N
+// before it, which most blanks fail.
 bool HoldsOpen(std::string_view code) {
-  for (size_t end = 4; end <= code.size(); ++end)
-    if ((end == code.size() || code[end] == ' ') && EqualsFolded(code.substr(end - 4, 4), "OPEN"))
-      return true;
-  return false;
+  auto open_ends_at = [code](size_t end) {
+    return UpperChar(code[end - 1]) == 'N' && EqualsFolded(code.substr(end - 4, 4), "OPEN");
+  };
+  if (code.size() < 4) return false;
+  for (size_t end = 4; end < code.size(); ++end)
+    if (code[end] == ' ' && open_ends_at(end)) return true;
+  return open_ends_at(code.size());
 }
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
@@ -138,6 +142,8 @@ void WriteContinued(Pass3& pass, std::string_view code, const Remark& remark) {
 // The mask of the code is at most a closing quote and one parenthesis for every one
 // of the code longer than the code: a short line needs no mask to be known short.
 bool MaskMayBeLong(std::string_view code) {
+  // Most lines are too short to be long even if all were parentheses.
+  if (2 * code.size() + 1 <= kLongestLine) return false;
   return code.size() + 1 + CountOf(code, '(') + CountOf(code, ')') > kLongestLine;
 }
 
