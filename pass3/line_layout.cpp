@@ -106,6 +106,8 @@ void SpaceComparisons(std::string* text, size_t start) {
 
 // The characters AppendOperator may put blanks around.
 constexpr CharSet kSpacedChars("=<>-+\\/*^:;,");
+// The same and the quote that starts a literal.
+constexpr CharSet kSpacedCharsAndQuote("=<>-+\\/*^:;,\"");
 
 // The last character of the segment that is no blank or TAB; NUL when there is none.
 char LastSolid(std::string_view segment) {
@@ -166,7 +168,8 @@ bool AppendCode(std::string& out, size_t segment, std::string_view line, size_t 
   while (from < to) {
     size_t run = from;
     while (run < to && !kSpacedChars.Has(line[run])) ++run;
-    out.append(line.substr(from, run - from));
+    // Operators often stand side by side, with no run between them.
+    if (run > from) out.append(line.substr(from, run - from));
     if (run == to) break;
     comparison = comparison || line[run] == '<' || line[run] == '>';
     AppendOperator(out, segment, line, run);
@@ -197,16 +200,21 @@ std::string ExpandOperators(std::string_view line) {
 
 void ExpandOperators(std::string_view line, std::string* expanded) {
   std::string& out = *expanded;
-  if (StartsWith(line, "'") || IsDataStatement(line)) {
+  // Nothing before the first operator or quote changes. Most lines have none before
+  // their last character, and come back as they are, whatever statement they hold.
+  size_t first = 0;
+  while (first + 1 < line.size() && !kSpacedCharsAndQuote.Has(line[first])) ++first;
+  if (first + 1 >= line.size() || StartsWith(line, "'") || IsDataStatement(line)) {
     out.assign(line);
     return;
   }
   out.clear();
   out.reserve(line.size() + line.size() / 2);
-  size_t from = 0;    // where the code segment starts in the line
-  size_t search = 0;  // where the literal that ends it may start
+  out.append(line.substr(0, first));
+  size_t from = first;    // where the code is taken up again in the line
+  size_t search = first;  // where the literal that ends it may start
+  size_t segment = 0;     // where the code segment starts in `out`
   while (from < line.size()) {
-    const size_t segment = out.size();
     // The last character of the line is collected like a literal, so it is copied
     // unchanged.
     const size_t open = std::min(line.find('"', search), line.size() - 1);
@@ -221,6 +229,7 @@ void ExpandOperators(std::string_view line, std::string* expanded) {
     // The closing quote begins the next code segment.
     from = close;
     search = close + 1;
+    segment = out.size();
   }
 }
 

@@ -57,6 +57,18 @@ TEST(ExpandOperators, KeepsItsQuirks) {
   });
 }
 
+TEST(ExpandOperators, CopiesTheCodeBeforeTheFirstOperator) {
+  ExpectExpanded({
+      {"GOTO Lab1090", "GOTO Lab1090"},
+      {"  END IF", "  END IF"},
+      {"CALL Show(X)", "CALL Show(X)"},
+      {"PRINT X;", "PRINT X;"},
+      {"  PRINT Total-1", "  PRINT Total - 1"},
+      {"  PRINT Total \t-1", "  PRINT Total \t - 1"},
+      {"  IF A>=B THEN", "  IF A >= B THEN"},
+  });
+}
+
 TEST(ExpandOperators, LeavesRemarksAndDataAlone) {
   ExpectExpanded({
       {"DATA 1,2,3", "DATA 1,2,3"},
