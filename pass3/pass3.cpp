@@ -170,7 +170,12 @@ void WriteOutLine(Pass3& pass, std::string_view out_line, const Remark& remark) 
   } else {
     text.assign(code);
   }
-  text.resize(TrimRight(text).size());
+  // Expanding keeps the last character, so the text ends in no blank or TAB, and is
+  // written as it is unless a remark follows.
+  if (remark.text.empty()) {
+    pass.out.WriteLine(text);
+    return;
+  }
   AppendRemark(&text, remark);
   Write(pass, text);
 }
