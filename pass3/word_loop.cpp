@@ -291,9 +291,9 @@ class Loop {
 
  private:
   static bool FollowedByLabel(std::string_view rest);
-  // Puts the word, which upper_ holds folded, as it is to be written in new_word_;
-  // false for a word that stays.
-  bool NewWord(std::string_view word, size_t start, std::string_view previous);
+  // The word, which upper_ holds folded, as it is to be written: upper_ or new_word_;
+  // null for a word that stays.
+  const std::string* NewWord(std::string_view word, size_t start, std::string_view previous);
   void Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
                 std::string_view previous);
   const LineVariables& Variables();
@@ -344,9 +344,10 @@ void Loop::Result(std::string* out) {
     // A word with a quote in it holds a string literal, whatever list names it: a
     // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
     if (quoted) continue;
-    if (!NewWord(word, start, before)) continue;
+    const std::string* new_word = NewWord(word, start, before);
+    if (new_word == nullptr) continue;
     result.append(line_.substr(copied, start - copied));
-    result += new_word_;
+    result += *new_word;
     copied = start + word.size();
     // The items of a DATA statement are data, never words to case: «data 1, abc»
     // keeps its abc.
@@ -361,26 +362,23 @@ bool Loop::FollowedByLabel(std::string_view rest) {
   return IsLabelDefinition(SkipBlanksAndTabs(rest));
 }
 
-bool Loop::NewWord(std::string_view word, size_t start, std::string_view previous) {
+const std::string* Loop::NewWord(std::string_view word, size_t start, std::string_view previous) {
   const Settings& settings = run_.settings;
   if (lists_.routines.HoldsUpper(upper_) || IsLabel(upper_)) {
     ChangeCase(word, settings.LabelCase, &new_word_);
-    return true;
+    return &new_word_;
   }
   if (Keywords().HoldsStripped(word)) {
     run_.status.KeywordsFound += 1;
     // Every keyword has a letter A-Z, so in upper case it is the word folded.
-    if (IsUpperCase(settings.KeywordCase)) {
-      new_word_ = upper_;
-    } else {
-      ChangeCase(word, settings.KeywordCase, &new_word_);
-    }
-    return true;
+    if (IsUpperCase(settings.KeywordCase)) return &upper_;
+    ChangeCase(word, settings.KeywordCase, &new_word_);
+    return &new_word_;
   }
   std::span<const LineVariable> entries = Variables().Of(word);
-  if (entries.empty()) return false;
+  if (entries.empty()) return nullptr;
   Variable(word, entries, start, previous);
-  return true;
+  return &new_word_;
 }
 
 // The variables are listed on first need: a line of keywords and labels alone is
