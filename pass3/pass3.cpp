@@ -158,7 +158,8 @@ bool IsContinued(const Settings& settings, std::string_view code) {
 // `out_line` is no part of the pass's written line.
 void WriteOutLine(Pass3& pass, std::string_view out_line, const Remark& remark) {
   std::string_view code = TrimRight(out_line);
-  if (TrimmedView(code).empty() && remark.text.empty()) return;
+  // The code ends in no blank or TAB: it is blank only when it is empty.
+  if (code.empty() && remark.text.empty()) return;
   const Settings& settings = pass.run.settings;
   if (IsContinued(settings, code)) {
     WriteContinued(pass, code, remark);
@@ -181,10 +182,10 @@ void WriteOutLine(Pass3& pass, std::string_view out_line, const Remark& remark) 
 }
 
 // A DEF-type statement claims its letters and is written as it stands. False for
-// any other line.
-bool TakeDefType(Pass3& pass, std::string_view code) {
+// any other line. `trimmed` is the code without its leading and trailing blanks.
+bool TakeDefType(Pass3& pass, std::string_view code, std::string_view trimmed) {
   Run& run = pass.run;
-  if (run.settings.SuffixEnabled == 0 || !LooksLikeDefType(TrimmedView(code))) return false;
+  if (run.settings.SuffixEnabled == 0 || !LooksLikeDefType(trimmed)) return false;
   std::string claimed = DefTypeLetters(code);
   if (claimed.empty()) return false;
   StrikeLetters(pass.UntypedLetters, claimed);
@@ -217,7 +218,8 @@ void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
   // pass the rest of the file through.
   if (run.settings.RemarkMode < 0 && !end_marker) remark = Remark();
   std::string_view trimmed = TrimmedView(code);
-  bool cases_words = !trimmed.empty() && run.state.flags.FastMode == 0 && !TakeDefType(pass, code);
+  bool cases_words =
+      !trimmed.empty() && run.state.flags.FastMode == 0 && !TakeDefType(pass, code, trimmed);
   // A label line keeps the case pass 2 gave it.
   if (cases_words && !IsLabelDefinition(trimmed)) {
     WordLoopLists lists{pass.routines, pass.UntypedLetters, &pass.label_shapes, &pass.typed_shapes};
