@@ -306,7 +306,6 @@ class Loop {
   const WordLoopLists& lists_;
   std::string_view line_;
   std::optional<std::string_view> scan_text_;
-  std::string scanned_;  // the scan of the line when none was given
   std::optional<LineVariables> variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
@@ -385,9 +384,10 @@ const std::string* Loop::NewWord(std::string_view word, size_t start, std::strin
 // never scanned for them.
 const LineVariables& Loop::Variables() {
   if (variables_) return *variables_;
-  // The list views its scan text, so a scan made here is kept as long as the loop.
   if (!scan_text_ && IsPlainJump(line_)) scan_text_ = std::string_view();
-  if (!scan_text_) scan_text_ = scanned_ = ScanStatement(line_);
+  // The list views the scanner's memory, which holds until the next scan: nothing the
+  // loop calls scans a line.
+  if (!scan_text_) scan_text_ = ScanStatement(line_);
   variables_.emplace(*scan_text_, Room());
   return *variables_;
 }
