@@ -66,6 +66,10 @@ struct LineVariable {
   std::string_view word;   // a part of the entry or of the words' room
   std::string_view entry;  // a part of the name list, which outlives the loop
   size_t order = 0;        // its place in the list
+
+  // The entry is its word as it stands: a word that differs from its entry is made
+  // shorter, without the parentheses or the "#".
+  bool IsWord() const { return word.size() == entry.size(); }
 };
 
 // The room of a line's variables, kept from line to line so that a line needs no new
@@ -135,23 +139,29 @@ class LineVariables {
 
   // The entries that stand for `word`; empty when none does.
   std::span<const LineVariable> Of(std::string_view word) const {
-    // Few entries are looked through, comparing lengths first.
+    // Few entries are looked through.
     if (list_.size() <= kFewEntries) {
       auto first = std::find_if(list_.begin(), list_.end(),
-                                [word](const LineVariable& v) { return v.word == word; });
-      auto last = first;
-      while (last != list_.end() && last->word == word) ++last;
+                                [word](const LineVariable& v) { return SameWord(v.word, word); });
+      auto last = first == list_.end() ? first : first + 1;
+      while (last != list_.end() && SameWord(last->word, word)) ++last;
       return {first, last};
     }
     auto first =
         std::lower_bound(list_.begin(), list_.end(), word,
                          [](const LineVariable& v, std::string_view w) { return v.word < w; });
     auto last = first;
-    while (last != list_.end() && last->word == word) ++last;
+    while (last != list_.end() && SameWord(last->word, word)) ++last;
     return {first, last};
   }
 
  private:
+  // Most words (and entries) differ from another in their length or their first
+  // character, which are compared before the texts.
+  static bool SameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.front() == b.front()) && a == b;
+  }
+
   // Few entries are compared with each other more cheaply than sorted twice.
   static constexpr size_t kFewEntries = 16;
 
@@ -193,7 +203,7 @@ class LineVariables {
     size_t kept = 0;
     for (size_t i = 0; i < list_.size(); ++i) {
       bool seen = false;
-      for (size_t k = 0; k < kept && !seen; ++k) seen = list_[k].entry == list_[i].entry;
+      for (size_t k = 0; k < kept && !seen; ++k) seen = SameWord(list_[k].entry, list_[i].entry);
       if (seen) continue;
       list_[kept] = list_[i];
       ++kept;
@@ -402,7 +412,7 @@ void Loop::Variable(std::string_view word, std::span<const LineVariable> entries
   if (!typed_here) AppendTypeSuffix(rules_, word, upper_, &new_word);
   for (const LineVariable& variable : entries) {
     // Most entries are the word itself.
-    bool added = variable.entry == word
+    bool added = variable.IsWord()
                      ? run_.VariableList.AddIfNew(new_word)
                      : run_.VariableList.AddIfNew(ReplaceAll(variable.entry, word, new_word));
     if (!added) continue;
