@@ -238,19 +238,22 @@ void FormatLine(Pass3& pass, std::string& line) {
     Write(pass, "");
     return;
   }
-  if (IsSettingsLine(trimmed)) {
+  // A settings line, a pass-through marker and a metacommand start with an apostrophe
+  // or a "$"; most lines are told none of them by that alone.
+  const bool may_be_special = trimmed[0] == '\'' || trimmed[0] == '$';
+  if (may_be_special && IsSettingsLine(trimmed)) {
     ApplySettingsLine(trimmed, run.DefaultSettings, &run.settings);
     Write(pass, line);
     return;
   }
-  bool end_marker = EqualsFolded(trimmed, "'QUILLO-");
-  if (EqualsFolded(trimmed, "'QUILLO+")) run.VerbatimMode = -1;
+  bool end_marker = may_be_special && EqualsFolded(trimmed, "'QUILLO-");
+  if (may_be_special && EqualsFolded(trimmed, "'QUILLO+")) run.VerbatimMode = -1;
   if (end_marker) run.VerbatimMode = 0;
   if (run.VerbatimMode == -1) {
     Write(pass, line);
     return;
   }
-  if (IsMetacommandLine(trimmed)) {
+  if (may_be_special && IsMetacommandLine(trimmed)) {
     Write(pass, ChangeCase(TrimRight(line), run.settings.KeywordCase));
     return;
   }
