@@ -49,9 +49,9 @@ bool SuffixDue(const SuffixRules& rules, std::string_view name, std::string_view
     return false;
   // A period makes a record field of it, or a name BASIC reads as one.
   if (Contains(name, '.')) return false;
-  size_t first_letter = upper.find_first_not_of('%');
-  return first_letter != std::string_view::npos &&
-         Contains(rules.untyped_letters, upper[first_letter]);
+  // The name starts with no type mark, so its first character is the one a DEF-type
+  // statement may have claimed.
+  return !upper.empty() && Contains(rules.untyped_letters, upper.front());
 }
 
 }  // namespace
