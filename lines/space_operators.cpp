@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lines/keyword_list.h"
 #include "lines/line_helpers.h"
 #include "lines/text.h"
@@ -56,8 +60,9 @@ size_t SpellingAt(std::string_view s, size_t i, Spellings spellings) {
   return 0;
 }
 
-// Which of the replaced words a segment holds, found in one walk over it.
+// What a segment holds that may need replacing, found in one walk over it.
 struct Spotted {
+  bool question = false;
   bool rem = false;
   bool print_file = false;
   bool input_file = false;
@@ -72,8 +77,74 @@ bool HoldsSpelling(std::string_view s, std::string_view tail, Spellings spelling
   return false;
 }
 
+// A REM spelling ends in the "M " whose M stands at `k`.
+bool RemEndsAt(std::string_view s, size_t k) {
+  return k >= 2 && SpellingAt(s, k - 2, kRemSpellings) > 0;
+}
+
+// The "?" and "#" a segment holds and the places of its M's and m's followed by a
+// blank, each as a bit, for the sixteen characters from `at`. Bit 15 stands for an M
+// whose next character lies past the block: it is checked by hand.
+#if defined(__SSE2__)
+struct BlockBits {
+  unsigned marks;
+  unsigned rem_ends;
+};
+
+BlockBits BitsOfSixteen(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  // Setting bit 5 folds M onto m, and nothing else that is not m already.
+  const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+  const auto bits = [](__m128i eq) { return static_cast<unsigned>(_mm_movemask_epi8(eq)); };
+  const unsigned marks = bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('?')),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('#'))));
+  const unsigned ms = bits(_mm_cmpeq_epi8(folded, _mm_set1_epi8('m')));
+  const unsigned blanks = bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
+  return {marks, ms & ((blanks >> 1) | 0x8000u)};
+}
+
+// SpotSpellings for a segment of sixteen characters or more. Most segments hold no
+// "?", "#" or REM: one walk of sixteen-character blocks tells, instead of a search for
+// each of them and one for every "M " and "m ".
+bool MayNeedReplacingBySixteen(std::string_view s) {
+  for (size_t i = 0; i < s.size(); i += 16) {
+    // A block that would run past the segment is read as its last sixteen characters,
+    // and its bits are moved down so that bit 0 stands for place i again.
+    const size_t at = std::min(i, s.size() - 16);
+    BlockBits block = BitsOfSixteen(s.data() + at);
+    if ((block.marks >> (i - at)) != 0) return true;
+    for (unsigned ends = block.rem_ends >> (i - at); ends != 0; ends &= ends - 1) {
+      const size_t k = i + static_cast<size_t>(__builtin_ctz(ends));
+      if (k + 1 < s.size() && s[k + 1] == ' ' && RemEndsAt(s, k)) return true;
+    }
+  }
+  return false;
+}
+#endif
+
+// The same for a short segment, a character at a time: a search per character sought
+// costs more there than the walk.
+bool MayNeedReplacingByChar(std::string_view s) {
+  static constexpr CharSet kSought("?#Mm");
+  for (size_t k = 0; k < s.size(); ++k) {
+    if (!kSought.Has(s[k])) continue;
+    if (s[k] == '?' || s[k] == '#') return true;
+    if (k + 1 < s.size() && s[k + 1] == ' ' && RemEndsAt(s, k)) return true;
+  }
+  return false;
+}
+
+bool MayNeedReplacing(std::string_view s) {
+#if defined(__SSE2__)
+  if (s.size() >= 16) return MayNeedReplacingBySixteen(s);
+#endif
+  return MayNeedReplacingByChar(s);
+}
+
 Spotted SpotSpellings(std::string_view s) {
   Spotted spotted;
+  if (!MayNeedReplacing(s)) return spotted;
+  spotted.question = Contains(s, '?');
   spotted.rem = HoldsSpelling(s, "M ", kRemSpellings) || HoldsSpelling(s, "m ", kRemSpellings);
   // Most segments hold no "#": one search tells for both file forms.
   if (!Contains(s, '#')) return spotted;
@@ -228,8 +299,11 @@ void TransformSegment(std::string_view code, char end, Separators separators, st
     s = std::move(changed);
     view = s;
   };
-  if (Contains(code, '?')) keep(ReplaceQuestionMarks(code, end));
-  Spotted spotted = SpotSpellings(view);
+  Spotted spotted = SpotSpellings(code);
+  if (spotted.question) {
+    keep(ReplaceQuestionMarks(code, end));
+    spotted = SpotSpellings(view);
+  }
   if (spotted.rem) {
     keep(ReplaceWordStarts(view, kRemSpellings, "' "));
     spotted = SpotSpellings(view);

@@ -113,6 +113,23 @@ TEST(SpaceOperators, LeavesNamesThatContainTheShorthands) {
   });
 }
 
+// Segments of sixteen characters and more are looked over sixteen at a time: a word
+// to replace is found wherever it stands, also where a block ends between its M and
+// the blank after it (the M of the first REM stands at place 15).
+TEST(SpaceOperators, FindsTheShorthandsInLongSegments) {
+  ExpectAll({
+      {"X = 12345678:REM a", "X=12345678:' a"},
+      {"X = 123456789:REM a", "X=123456789:' a"},
+      {"X = 1234567:rem a", "X=1234567:' a"},
+      {"A = 1: B = 2: C = 3: ? C", "A=1:B=2:C=3:PRINT C"},
+      {"A = 1: B = 2: C = 3: ?C", "A=1:B=2:C=3:?C"},
+      {"PRINT#1, Alpha, Beta, Gamma", "PRINT #1,Alpha,Beta,Gamma"},
+      {"Alpha = Beta: input#2, Gamma", "Alpha=Beta:INPUT #2,Gamma"},
+      {"THEOREM = 1: ANSWER_REM = 2", "THEOREM=1:ANSWER_REM=2"},
+      {"Sum = Item + Mm * Term - Max", "Sum=Item+Mm*Term-Max"},
+  });
+}
+
 TEST(SpaceOperators, TakesOnlyThePrintKeywordForSeparators) {
   ExpectAll({
       {"printFX \"By\"", "printFX \"By\""},
