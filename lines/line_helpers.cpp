@@ -401,10 +401,15 @@ double LeadingValue(std::string_view s) {
   if (s[i] == '&') return RadixValue(s, i);
   // Line numbers and most other numbers asked about are a few digits with nothing
   // after them that could go on a number: their value is summed in one short loop.
+  // One bound for both limits, and one test that tells a digit, keep the loop short.
+  const size_t digit_limit = std::min(s.size(), i + 9);
   size_t digit_end = i;
   long long small = 0;
-  while (digit_end < s.size() && digit_end - i < 9 && IsDigit(s[digit_end]))
-    small = small * 10 + (s[digit_end++] - '0');
+  for (; digit_end < digit_limit; ++digit_end) {
+    const unsigned digit = static_cast<unsigned char>(s[digit_end]) - unsigned{'0'};
+    if (digit > 9) break;
+    small = small * 10 + digit;
+  }
   if (digit_end > i && !GoesOnNumber(s, digit_end)) return static_cast<double>(small);
   return DecimalValue(s, i);
 }
