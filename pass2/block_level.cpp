@@ -145,13 +145,6 @@ BlockWord BlockWordOf(std::string_view word) {
   return BlockWord::kOther;
 }
 
-// A run of the text between delimiters that may be a block word: most runs are told
-// by their length, without a call.
-bool IsBlockWordRun(std::string_view run) {
-  return run.size() >= 2 && run.size() <= kLongestBlockWord &&
-         BlockWordOf(run) != BlockWord::kOther;
-}
-
 struct CloseWord {
   BlockWord word;
   BlockWord previous;
@@ -253,6 +246,13 @@ void ApplyOpenRows(Run& run, const OpenWord& w) {
   }
 }
 
+bool IsRemarkOrBlank(std::string_view text) {
+  return (!text.empty() && text[0] == '\'') || TrimmedView(text).empty();
+}
+
+// The closing half of IndentBefore, once the declarations are collected.
+void CloseBlocks(Run& run, BlockState& state, std::string_view text, bool holds_block_word);
+
 }  // namespace
 
 BlockState StartBlocks(const Run& run) {
@@ -263,6 +263,12 @@ BlockState StartBlocks(const Run& run) {
     if (!stem.empty()) state.routine_stems.insert(stem);
   }
   return state;
+}
+
+// Most runs are told by their length, without a call.
+bool IsBlockWordRun(std::string_view run) {
+  return run.size() >= 2 && run.size() <= kLongestBlockWord &&
+         BlockWordOf(run) != BlockWord::kOther;
 }
 
 bool HoldsBlockWord(std::string_view text) {
@@ -281,8 +287,20 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text) {
 }
 
 void IndentBefore(Run& run, BlockState& state, std::string_view text, bool holds_block_word) {
-  if ((!text.empty() && text[0] == '\'') || TrimmedView(text).empty()) return;
+  if (IsRemarkOrBlank(text)) return;
   CollectDeclarations(run, &state.InTypeBlock, text);
+  CloseBlocks(run, state, text, holds_block_word);
+}
+
+void IndentBefore(Run& run, BlockState& state, std::string_view text, const StatementSigns& signs) {
+  if (IsRemarkOrBlank(text)) return;
+  CollectDeclarations(run, &state.InTypeBlock, text, signs.declaring_word);
+  CloseBlocks(run, state, text, signs.block_word);
+}
+
+namespace {
+
+void CloseBlocks(Run& run, BlockState& state, std::string_view text, bool holds_block_word) {
   // A name to record is the first word, whatever it is.
   if (!state.CollectName && !holds_block_word) {
     if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
@@ -317,6 +335,8 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text, bool holds
   }
   if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
 }
+
+}  // namespace
 
 void IndentAfter(Run& run, std::string_view text) {
   IndentAfter(run, text, HoldsBlockWord(text));

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "driver/run.h"
+#include "pass2/words.h"
 
 namespace quillo {
 
@@ -41,6 +42,11 @@ bool HoldsBlockWord(std::string_view text);
 // run a block word.
 void IndentBefore(Run& run, BlockState& state, std::string_view text, bool holds_block_word);
 void IndentAfter(Run& run, std::string_view text, bool holds_block_word);
+// The same with the signs of the text known, its declaring words among them.
+void IndentBefore(Run& run, BlockState& state, std::string_view text, const StatementSigns& signs);
+
+// The run of text between blanks, colons and commas is a block word, in any case.
+bool IsBlockWordRun(std::string_view run);
 
 // The word names a routine, with or without "()" and type characters.
 bool IsRoutineName(const BlockState& state, std::string_view word);

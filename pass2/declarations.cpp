@@ -158,11 +158,7 @@ bool HoldsDeclaringWord(std::string_view text) {
     while (i < text.size() && !kNameChars.Has(text[i])) ++i;
     size_t begin = i;
     while (i < text.size() && kNameChars.Has(text[i])) ++i;
-    std::string_view word = text.substr(begin, i - begin);
-    if ((word.size() == 2 && EqualsFolded(word, "AS")) ||
-        (word.size() == 4 && EqualsFolded(word, "TYPE")) ||
-        (word.size() == 5 && EqualsFolded(word, "CONST")))
-      return true;
+    if (IsDeclaringWord(text.substr(begin, i - begin))) return true;
   }
   return false;
 }
@@ -179,7 +175,12 @@ bool MayDeclare(std::string_view text) {
 }  // namespace
 
 void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text) {
-  if (!*in_type_block && !MayDeclare(text)) return;
+  CollectDeclarations(run, in_type_block, text, MayDeclare(text));
+}
+
+void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text,
+                         bool holds_declaring_word) {
+  if (!*in_type_block && !holds_declaring_word) return;
   const std::string mask = UpperMask(text, false);
   const std::vector<size_t> opener = MatchParentheses(mask);
   size_t begin = 0;

@@ -9,11 +9,23 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "lines/text.h"
 
 namespace quillo {
 
 // `in_type_block` is true between a TYPE line and its END TYPE, where every line
 // declares a field; the statements of `text` update it.
 void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text);
+// The same with it known whether the text holds a declaring word (IsDeclaringWord):
+// outside a TYPE block a text without one declares nothing.
+void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text,
+                         bool holds_declaring_word);
+
+// The word, in any case, is AS, TYPE or CONST.
+inline bool IsDeclaringWord(std::string_view word) {
+  return (word.size() == 2 && EqualsFolded(word, "AS")) ||
+         (word.size() == 4 && EqualsFolded(word, "TYPE")) ||
+         (word.size() == 5 && EqualsFolded(word, "CONST"));
+}
 
 }  // namespace quillo

@@ -66,7 +66,11 @@ bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
 }
 
 int RewriteReferences(std::string* statement, const LabelRefs& refs) {
-  if (refs.numbers.Empty() || !MayReferToLines(*statement)) return 0;
+  return RewriteReferences(statement, refs, MayReferToLines(*statement));
+}
+
+int RewriteReferences(std::string* statement, const LabelRefs& refs, bool may_jump) {
+  if (refs.numbers.Empty() || !may_jump) return 0;
   // The mask and the places where a prefix goes: their room serves every statement.
   static std::string mask;
   static std::vector<size_t> targets;
@@ -98,7 +102,12 @@ int RewriteReferences(std::string* statement, const LabelRefs& refs) {
 
 void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
                     std::string* statement) {
-  int changed = RewriteReferences(statement, refs);
+  WriteStatement(run, work, refs, remark, statement, MayReferToLines(*statement));
+}
+
+void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
+                    std::string* statement, bool may_jump) {
+  int changed = RewriteReferences(statement, refs, may_jump);
   run.status.LabelsChanged += changed;
   long long depth = static_cast<long long>(run.BlockLevel) * run.settings.IndentWidth;
   int indent = static_cast<int>(std::clamp<long long>(depth, 0, kMaxIndent));

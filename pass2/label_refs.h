@@ -12,6 +12,7 @@
 #include "driver/run.h"
 #include "lines/line_helpers.h"
 #include "lines/name_list.h"
+#include "lines/text.h"
 
 namespace quillo {
 
@@ -36,6 +37,26 @@ bool IsReferredNumber(const LabelRefs& refs, std::string_view number);
 // of the list after GOTO or GOSUB (ON … GOTO). Nothing inside string literals or
 // parentheses, nothing from a DATA on. Returns the number of targets rewritten.
 int RewriteReferences(std::string* statement, const LabelRefs& refs);
+// The same with it known whether the statement holds a digit and a word that
+// EndsInJumpKeyword; one without both has no target, and is passed over.
+int RewriteReferences(std::string* statement, const LabelRefs& refs, bool may_jump);
+
+// The word, in any case, ends in a jump keyword: every jump keyword of a statement's
+// mask is such a word of its text, or the end of one after a number («100THEN»).
+inline bool EndsInJumpKeyword(std::string_view word) {
+  if (word.size() < 4) return false;
+  // GOTO, GOSUB, THEN, ELSE, RETURN, RESUME and RESTORE end in O, B, N or E: the
+  // last letter passes most words over.
+  const char last = UpperChar(word.back());
+  if (last != 'O' && last != 'B' && last != 'N' && last != 'E') return false;
+  static constexpr std::string_view kJumpKeywords[] = {"GOTO",   "GOSUB",  "THEN",   "ELSE",
+                                                       "RETURN", "RESUME", "RESTORE"};
+  for (std::string_view keyword : kJumpKeywords)
+    if (word.size() >= keyword.size() &&
+        EqualsFolded(word.substr(word.size() - keyword.size()), keyword))
+      return true;
+  return false;
+}
 
 // Rewrites the statement's references (counting them in LabelsChanged) and writes it
 // as one line, indented by BlockLevel × IndentWidth blanks, with the pending remark
@@ -43,5 +64,8 @@ int RewriteReferences(std::string* statement, const LabelRefs& refs);
 // it. The remark is then used up.
 void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
                     std::string* statement);
+// The same with `may_jump` of RewriteReferences known.
+void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
+                    std::string* statement, bool may_jump);
 
 }  // namespace quillo

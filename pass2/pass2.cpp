@@ -90,13 +90,14 @@ void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
   Run& run = p.run;
   std::string& statement = p.statement;
   statement.assign(TrimmedView(text));
-  const bool block_word = HoldsBlockWord(statement);
-  IndentBefore(run, p.blocks, statement, block_word);
+  // The blank put in front and the prefixes put in by the writing change none of them.
+  const StatementSigns signs = SignsOf(statement);
+  IndentBefore(run, p.blocks, statement, signs);
   if (run.settings.IndentElseCase != 0 && StandsOut(statement, if_line))
     statement.insert(0, 1, ' ');
-  WriteStatement(run, p.work, p.refs, &p.remark, &statement);
+  WriteStatement(run, p.work, p.refs, &p.remark, &statement, signs.jump_word);
   run.status.NewLineNumber += 1;
-  IndentAfter(run, statement, block_word);
+  IndentAfter(run, statement, signs.block_word);
 }
 
 // REM turns into "'" where it starts a statement; the line's first remark ends the

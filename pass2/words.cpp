@@ -1,8 +1,12 @@
 #include "pass2/words.h"
 
 #include <algorithm>
+#include <array>
 
 #include "lines/text.h"
+#include "pass2/block_level.h"
+#include "pass2/declarations.h"
+#include "pass2/label_refs.h"
 
 namespace quillo {
 
@@ -37,6 +41,41 @@ void MaskGroups(std::string& m) {
     }
   }
   if (start != std::string::npos) MaskRange(m, start, m.size());
+}
+
+// What SignsOf asks of a character, told by one look-up. The first and last letters
+// pass most words over before they are compared with any word.
+enum CharSign : unsigned char {
+  kNameSign = 1,        // a name character
+  kDigitSign = 2,       // a digit
+  kBlockFirst = 4,      // the first letter of a block word (see block_level.cpp)
+  kDeclaringFirst = 8,  // the first letter of AS, TYPE or CONST
+  kJumpLast = 16,       // the last letter of a jump keyword (GOTO, GOSUB, THEN, ELSE…)
+};
+
+constexpr std::array<unsigned char, 256> kCharSigns = [] {
+  std::array<unsigned char, 256> signs{};
+  auto mark = [&signs](std::string_view chars, unsigned char sign) {
+    for (char c : chars) signs[static_cast<unsigned char>(c)] |= sign;
+  };
+  mark("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._", kNameSign);
+  mark("0123456789", kDigitSign);
+  mark("CDEFLNRSTWcdeflnrstw", kBlockFirst);
+  mark("ATCatc", kDeclaringFirst);
+  mark("OBNEobne", kJumpLast);
+  return signs;
+}();
+
+unsigned char SignOf(char c) {
+  return kCharSigns[static_cast<unsigned char>(c)];
+}
+
+// A run of the text between " ", ":" and "," that is a block word is all letters, so
+// it is a word of name characters with such a delimiter (or an end) on either side.
+bool IsDelimitedRun(std::string_view text, size_t begin, size_t end) {
+  static constexpr CharSet kDelimiters(" :,");
+  return (begin == 0 || kDelimiters.Has(text[begin - 1])) &&
+         (end == text.size() || kDelimiters.Has(text[end]));
 }
 
 bool IsKeywordTail(std::string_view s) {
@@ -87,6 +126,31 @@ std::string_view FirstWord(std::string_view text) {
   size_t begin = i;
   while (i < text.size() && kNameChars.Has(text[i])) ++i;
   return text.substr(begin, i - begin);
+}
+
+StatementSigns SignsOf(std::string_view text) {
+  StatementSigns signs;
+  unsigned char seen = 0;  // the signs of every name character
+  const size_t n = text.size();
+  size_t i = 0;
+  for (;;) {
+    while (i < n && !(SignOf(text[i]) & kNameSign)) ++i;
+    if (i == n) break;
+    const size_t begin = i;
+    for (; i < n && (SignOf(text[i]) & kNameSign); ++i) seen |= SignOf(text[i]);
+    // Most words are passed over by their first and last letters.
+    const unsigned char marks =
+        (SignOf(text[begin]) & (kBlockFirst | kDeclaringFirst)) | (SignOf(text[i - 1]) & kJumpLast);
+    if (marks == 0 || i - begin < 2) continue;
+    const std::string_view word = text.substr(begin, i - begin);
+    if ((marks & kBlockFirst) && !signs.block_word && IsDelimitedRun(text, begin, i))
+      signs.block_word = IsBlockWordRun(word);
+    if ((marks & kDeclaringFirst) && !signs.declaring_word)
+      signs.declaring_word = IsDeclaringWord(word);
+    if ((marks & kJumpLast) && !signs.jump_word) signs.jump_word = EndsInJumpKeyword(word);
+  }
+  signs.jump_word = signs.jump_word && (seen & kDigitSign) != 0;
+  return signs;
 }
 
 }  // namespace quillo

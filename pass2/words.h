@@ -45,4 +45,18 @@ inline bool WordIs(std::string_view mask, WordSpan span, std::string_view word) 
 // The first word of the text (its leading name characters, after blanks), as written.
 std::string_view FirstWord(std::string_view text);
 
+// What the words of a statement show to the steps that write it. Most statements hold
+// no block word, declare nothing and jump nowhere; one walk tells all three, where each
+// step would otherwise walk the statement for its own.
+struct StatementSigns {
+  bool block_word = false;      // HoldsBlockWord
+  bool declaring_word = false;  // a word AS, TYPE or CONST, in any case
+  // A digit, and a word that ends in a jump keyword («GOTO», «100THEN»): a statement
+  // without both has no line number to rewrite.
+  bool jump_word = false;
+};
+
+// The signs of the text, from its runs of name characters.
+StatementSigns SignsOf(std::string_view text);
+
 }  // namespace quillo
