@@ -62,7 +62,9 @@ LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_cas
 }
 
 bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
-  return IsLineNumber(number) && refs.numbers.Holds(number) && LeadingValue(number) != 0;
+  // A line number is worth 0 when it has no digit but zeros: its value need not be read.
+  return IsLineNumber(number) && refs.numbers.Holds(number) &&
+         number.find_first_not_of("0.") != std::string_view::npos;
 }
 
 int RewriteReferences(std::string* statement, const LabelRefs& refs) {
