@@ -267,8 +267,30 @@ BlockState StartBlocks(const Run& run) {
 
 // Most runs are told by their length, without a call.
 bool IsBlockWordRun(std::string_view run) {
-  return run.size() >= 2 && run.size() <= kLongestBlockWord &&
-         BlockWordOf(run) != BlockWord::kOther;
+  return BlockRunOf(run) != BlockRun::kNone;
+}
+
+BlockRun BlockRunOf(std::string_view run) {
+  if (run.size() < 2 || run.size() > kLongestBlockWord) return BlockRun::kNone;
+  switch (BlockWordOf(run)) {
+    case BlockWord::kOther:
+      return BlockRun::kNone;
+    // The words ApplyOpenRows acts on.
+    case BlockWord::kFor:
+    case BlockWord::kDo:
+    case BlockWord::kWhile:
+    case BlockWord::kFunction:
+    case BlockWord::kSub:
+    case BlockWord::kSelect:
+    case BlockWord::kType:
+    case BlockWord::kThen:
+    case BlockWord::kElse:
+    case BlockWord::kCase:
+    case BlockWord::kDef:
+      return BlockRun::kOpeningWord;
+    default:
+      return BlockRun::kBlockWord;
+  }
 }
 
 bool HoldsBlockWord(std::string_view text) {

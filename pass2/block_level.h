@@ -47,6 +47,10 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text, const Stat
 
 // The run of text between blanks, colons and commas is a block word, in any case.
 bool IsBlockWordRun(std::string_view run);
+// What the run is to the two walks: no block word, one that only IndentBefore acts on
+// (NEXT, LOOP, END…), or one that IndentAfter may open a block at (FOR, DO, THEN…).
+enum class BlockRun { kNone, kBlockWord, kOpeningWord };
+BlockRun BlockRunOf(std::string_view run);
 
 // The word names a routine, with or without "()" and type characters.
 bool IsRoutineName(const BlockState& state, std::string_view word);

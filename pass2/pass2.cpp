@@ -102,7 +102,8 @@ void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
     statement.insert(0, 1, ' ');
   WriteStatement(run, p.work, p.refs, &p.remark, &statement, signs.jump_word);
   run.status.NewLineNumber += 1;
-  IndentAfter(run, statement, signs.block_word);
+  // A statement without an opening word opens nothing: IndentAfter would walk it for no change.
+  IndentAfter(run, statement, signs.opening_word);
 }
 
 // REM turns into "'" where it starts a statement; the line's first remark ends the

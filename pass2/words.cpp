@@ -143,8 +143,11 @@ StatementSigns SignsOf(std::string_view text) {
         (SignOf(text[begin]) & (kBlockFirst | kDeclaringFirst)) | (SignOf(text[i - 1]) & kJumpLast);
     if (marks == 0 || i - begin < 2) continue;
     const std::string_view word = text.substr(begin, i - begin);
-    if ((marks & kBlockFirst) && !signs.block_word && IsDelimitedRun(text, begin, i))
-      signs.block_word = IsBlockWordRun(word);
+    if ((marks & kBlockFirst) && !signs.opening_word && IsDelimitedRun(text, begin, i)) {
+      const BlockRun run = BlockRunOf(word);
+      signs.block_word = signs.block_word || run != BlockRun::kNone;
+      signs.opening_word = run == BlockRun::kOpeningWord;
+    }
     if ((marks & kDeclaringFirst) && !signs.declaring_word)
       signs.declaring_word = IsDeclaringWord(word);
     if ((marks & kJumpLast) && !signs.jump_word) signs.jump_word = EndsInJumpKeyword(word);
