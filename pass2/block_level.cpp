@@ -246,6 +246,46 @@ void ApplyOpenRows(Run& run, const OpenWord& w) {
   }
 }
 
+// The words ApplyCloseRows acts on.
+bool Closes(BlockWord word) {
+  switch (word) {
+    case BlockWord::kNext:
+    case BlockWord::kLoop:
+    case BlockWord::kWend:
+    case BlockWord::kEnd:
+    case BlockWord::kElseIf:
+    case BlockWord::kElse:
+    case BlockWord::kCase:
+    case BlockWord::kFunction:
+    case BlockWord::kSub:
+    case BlockWord::kDef:
+    case BlockWord::kCall:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The words ApplyOpenRows acts on.
+bool Opens(BlockWord word) {
+  switch (word) {
+    case BlockWord::kFor:
+    case BlockWord::kDo:
+    case BlockWord::kWhile:
+    case BlockWord::kFunction:
+    case BlockWord::kSub:
+    case BlockWord::kSelect:
+    case BlockWord::kType:
+    case BlockWord::kThen:
+    case BlockWord::kElse:
+    case BlockWord::kCase:
+    case BlockWord::kDef:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsRemarkOrBlank(std::string_view text) {
   return (!text.empty() && text[0] == '\'') || TrimmedView(text).empty();
 }
@@ -267,30 +307,14 @@ BlockState StartBlocks(const Run& run) {
 
 // Most runs are told by their length, without a call.
 bool IsBlockWordRun(std::string_view run) {
-  return BlockRunOf(run) != BlockRun::kNone;
+  return BlockRunOf(run).block_word;
 }
 
 BlockRun BlockRunOf(std::string_view run) {
-  if (run.size() < 2 || run.size() > kLongestBlockWord) return BlockRun::kNone;
-  switch (BlockWordOf(run)) {
-    case BlockWord::kOther:
-      return BlockRun::kNone;
-    // The words ApplyOpenRows acts on.
-    case BlockWord::kFor:
-    case BlockWord::kDo:
-    case BlockWord::kWhile:
-    case BlockWord::kFunction:
-    case BlockWord::kSub:
-    case BlockWord::kSelect:
-    case BlockWord::kType:
-    case BlockWord::kThen:
-    case BlockWord::kElse:
-    case BlockWord::kCase:
-    case BlockWord::kDef:
-      return BlockRun::kOpeningWord;
-    default:
-      return BlockRun::kBlockWord;
-  }
+  if (run.size() < 2 || run.size() > kLongestBlockWord) return {};
+  const BlockWord word = BlockWordOf(run);
+  if (word == BlockWord::kOther) return {};
+  return {true, Closes(word), Opens(word)};
 }
 
 bool HoldsBlockWord(std::string_view text) {
@@ -317,7 +341,7 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text, bool holds
 void IndentBefore(Run& run, BlockState& state, std::string_view text, const StatementSigns& signs) {
   if (IsRemarkOrBlank(text)) return;
   CollectDeclarations(run, &state.InTypeBlock, text, signs.declaring_word);
-  CloseBlocks(run, state, text, signs.block_word);
+  CloseBlocks(run, state, text, signs.closing_word);
 }
 
 namespace {

@@ -47,9 +47,15 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text, const Stat
 
 // The run of text between blanks, colons and commas is a block word, in any case.
 bool IsBlockWordRun(std::string_view run);
-// What the run is to the two walks: no block word, one that only IndentBefore acts on
-// (NEXT, LOOP, END…), or one that IndentAfter may open a block at (FOR, DO, THEN…).
-enum class BlockRun { kNone, kBlockWord, kOpeningWord };
+// What the run is to the two walks: a block word, and whether IndentBefore may close a
+// block or name a routine at it (NEXT, END, CASE, SUB…) and IndentAfter may open one
+// (FOR, DO, THEN, CASE…). EXIT, DECLARE and RESUME do neither: they only change what
+// the next word does, so a text of such words alone changes nothing.
+struct BlockRun {
+  bool block_word = false;
+  bool closes = false;
+  bool opens = false;
+};
 BlockRun BlockRunOf(std::string_view run);
 
 // The word names a routine, with or without "()" and type characters.

@@ -102,7 +102,7 @@ void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
     statement.insert(0, 1, ' ');
   WriteStatement(run, p.work, p.refs, &p.remark, &statement, signs.jump_word);
   run.status.NewLineNumber += 1;
-  // A statement without an opening word opens nothing: IndentAfter would walk it for no change.
+  // A statement without an opening word opens nothing: the walk after would change nothing.
   IndentAfter(run, statement, signs.opening_word);
 }
 

@@ -143,10 +143,12 @@ StatementSigns SignsOf(std::string_view text) {
         (SignOf(text[begin]) & (kBlockFirst | kDeclaringFirst)) | (SignOf(text[i - 1]) & kJumpLast);
     if (marks == 0 || i - begin < 2) continue;
     const std::string_view word = text.substr(begin, i - begin);
-    if ((marks & kBlockFirst) && !signs.opening_word && IsDelimitedRun(text, begin, i)) {
+    if ((marks & kBlockFirst) && !(signs.closing_word && signs.opening_word) &&
+        IsDelimitedRun(text, begin, i)) {
       const BlockRun run = BlockRunOf(word);
-      signs.block_word = signs.block_word || run != BlockRun::kNone;
-      signs.opening_word = run == BlockRun::kOpeningWord;
+      signs.block_word = signs.block_word || run.block_word;
+      signs.closing_word = signs.closing_word || run.closes;
+      signs.opening_word = signs.opening_word || run.opens;
     }
     if ((marks & kDeclaringFirst) && !signs.declaring_word)
       signs.declaring_word = IsDeclaringWord(word);

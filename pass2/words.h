@@ -50,7 +50,8 @@ std::string_view FirstWord(std::string_view text);
 // step would otherwise walk the statement for its own.
 struct StatementSigns {
   bool block_word = false;      // HoldsBlockWord
-  bool opening_word = false;    // a block word IndentAfter may open a block at
+  bool closing_word = false;    // a block word IndentBefore may act on (BlockRun::closes)
+  bool opening_word = false;    // a block word IndentAfter may act on (BlockRun::opens)
   bool declaring_word = false;  // a word AS, TYPE or CONST, in any case
   // A digit, and a word that ends in a jump keyword («GOTO», «100THEN»): a statement
   // without both has no line number to rewrite.

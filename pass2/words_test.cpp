@@ -49,48 +49,50 @@ TEST(SignsOf, TellsBlockDeclaringAndJumpWords) {
   struct Case {
     const char* text;
     bool block_word;
+    bool closing_word;
     bool opening_word;
     bool declaring_word;
     bool jump_word;
   } cases[] = {
-      {"call x", true, false, false, false},
-      {"case 1", true, true, false, false},
-      {"declare sub s", true, true, false, false},
-      {"def fna", true, true, false, false},
-      {"do", true, true, false, false},
-      {"else", true, true, false, false},
-      {"elseif a", true, false, false, false},
-      {"end", true, false, false, false},
-      {"exit for", true, true, false, false},
-      {"For I", true, true, false, false},
-      {"function f", true, true, false, false},
-      {"loop", true, false, false, false},
-      {"next i,j", true, false, false, false},
-      {"resume", true, false, false, false},
-      {"select", true, true, false, false},
-      {"sub s", true, true, false, false},
-      {"a:then", true, true, false, false},
-      {"x,type", true, true, true, false},
-      {"wend", true, false, false, false},
-      {"while a", true, true, false, false},
-      {"A=FOR+DO", false, false, false, false},
-      {"Done = Fortune", false, false, false, false},
-      {"DIM A as INTEGER", false, false, true, false},
-      {"Const K = 1", false, false, true, false},
-      {"CLASS = CONSTANT + ASK", false, false, false, false},
-      {"goto 10", false, false, false, true},
-      {"ON K GOSUB 1, 2", false, false, false, true},
-      {"IF A 100else 20", false, false, false, true},
-      {"return 5", false, false, false, true},
-      {"Resume 7", true, false, false, true},
-      {"Restore 9", false, false, false, true},
-      {"GOTO Done", false, false, false, false},
-      {"GOTOX 10", false, false, false, false},
-      {"", false, false, false, false},
+      {"call x", true, true, false, false, false},
+      {"case 1", true, true, true, false, false},
+      {"declare sub s", true, true, true, false, false},
+      {"def fna", true, true, true, false, false},
+      {"do", true, false, true, false, false},
+      {"else", true, true, true, false, false},
+      {"elseif a", true, true, false, false, false},
+      {"end", true, true, false, false, false},
+      {"exit for", true, false, true, false, false},
+      {"For I", true, false, true, false, false},
+      {"function f", true, true, true, false, false},
+      {"loop", true, true, false, false, false},
+      {"next i,j", true, true, false, false, false},
+      {"resume", true, false, false, false, false},
+      {"select", true, false, true, false, false},
+      {"sub s", true, true, true, false, false},
+      {"a:then", true, false, true, false, false},
+      {"x,type", true, false, true, true, false},
+      {"wend", true, true, false, false, false},
+      {"while a", true, false, true, false, false},
+      {"A=FOR+DO", false, false, false, false, false},
+      {"Done = Fortune", false, false, false, false, false},
+      {"DIM A as INTEGER", false, false, false, true, false},
+      {"Const K = 1", false, false, false, true, false},
+      {"CLASS = CONSTANT + ASK", false, false, false, false, false},
+      {"goto 10", false, false, false, false, true},
+      {"ON K GOSUB 1, 2", false, false, false, false, true},
+      {"IF A 100else 20", false, false, false, false, true},
+      {"return 5", false, false, false, false, true},
+      {"Resume 7", true, false, false, false, true},
+      {"Restore 9", false, false, false, false, true},
+      {"GOTO Done", false, false, false, false, false},
+      {"GOTOX 10", false, false, false, false, false},
+      {"", false, false, false, false, false},
   };
   for (const Case& c : cases) {
     StatementSigns signs = SignsOf(c.text);
     EXPECT_EQ(signs.block_word, c.block_word) << c.text;
+    EXPECT_EQ(signs.closing_word, c.closing_word) << c.text;
     EXPECT_EQ(signs.opening_word, c.opening_word) << c.text;
     EXPECT_EQ(signs.declaring_word, c.declaring_word) << c.text;
     EXPECT_EQ(signs.jump_word, c.jump_word) << c.text;
