@@ -298,8 +298,9 @@ void CloseBlocks(Run& run, BlockState& state, std::string_view text, bool holds_
 BlockState StartBlocks(const Run& run) {
   BlockState state;
   TokenCursor names(run.SubFnNames.Text());
+  static constexpr CharSet kBlank(" ");  // a set made once, not at every name
   while (!names.Empty()) {
-    std::string stem = RoutineStem(names.Next(" "));
+    std::string stem = RoutineStem(names.Next(kBlank));
     if (!stem.empty()) state.routine_stems.insert(stem);
   }
   return state;

@@ -82,7 +82,8 @@ void AddStatements(const Clause& c, bool clause_start, const IfLineRules& rules,
   // The mask holds a ":" only where the text does.
   if (Contains(c.text, ':') && Contains(CodeMask(c.text), ':')) {
     TokenCursor statements(c.text);
-    while (!statements.Empty()) out->emplace_back(statements.Next(":"));
+    static constexpr CharSet kColon(":");  // a set made once, not at every statement
+    while (!statements.Empty()) out->emplace_back(statements.Next(kColon));
   } else {
     out->push_back(c.text);
   }

@@ -54,8 +54,9 @@ LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_cas
   LabelRefs refs;
   refs.prefix = ChangeCase("Lab", label_case);
   TokenCursor labels(label_names.Text());
+  static constexpr CharSet kBlank(" ");  // a set made once, not at every label
   while (!labels.Empty()) {
-    std::string_view label = labels.Next(" ");
+    std::string_view label = labels.Next(kBlank);
     if (IsLineNumber(label)) refs.numbers.Insert(label);
   }
   return refs;

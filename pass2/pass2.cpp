@@ -263,7 +263,8 @@ void EmitStatements(Pass2& p, const std::string& code) {
     return;
   }
   TokenCursor statements(code);
-  while (!statements.Empty()) EmitStatement(p, statements.Next(":"), false);
+  static constexpr CharSet kColon(":");  // a set made once, not at every statement
+  while (!statements.Empty()) EmitStatement(p, statements.Next(kColon), false);
 }
 
 void FormatCode(Pass2& p, const std::string& line) {
