@@ -114,6 +114,13 @@ constexpr struct {
     {"WHILE", BlockWord::kWhile},
 };
 constexpr size_t kLongestBlockWord = 8;
+static_assert(
+    [] {
+      for (const auto& entry : kBlockWords)
+        if (kBlockWordFirstLetters.find(entry.text[0]) == std::string_view::npos) return false;
+      return true;
+    }(),
+    "a block word starts with a letter that kBlockWordFirstLetters lacks");
 
 // The entries of the table that start with each capital letter, which, the table
 // being in order, stand together: [begin, end) from 'A'.

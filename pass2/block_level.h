@@ -57,6 +57,8 @@ struct BlockRun {
   bool opens = false;
 };
 BlockRun BlockRunOf(std::string_view run);
+// The first letters of the block words: a word that starts with none of them is none.
+inline constexpr std::string_view kBlockWordFirstLetters = "CDEFLNRSTW";
 
 // The word names a routine, with or without "()" and type characters.
 bool IsRoutineName(const BlockState& state, std::string_view word);

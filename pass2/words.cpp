@@ -48,7 +48,7 @@ void MaskGroups(std::string& m) {
 enum CharSign : unsigned char {
   kNameSign = 1,        // a name character
   kDigitSign = 2,       // a digit
-  kBlockFirst = 4,      // the first letter of a block word (see block_level.cpp)
+  kBlockFirst = 4,      // the first letter of a block word
   kDeclaringFirst = 8,  // the first letter of AS, TYPE or CONST
   kJumpLast = 16,       // the last letter of a jump keyword (GOTO, GOSUB, THEN, ELSE…)
 };
@@ -60,7 +60,10 @@ constexpr std::array<unsigned char, 256> kCharSigns = [] {
   };
   mark("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._", kNameSign);
   mark("0123456789", kDigitSign);
-  mark("CDEFLNRSTWcdeflnrstw", kBlockFirst);
+  for (char c : kBlockWordFirstLetters) {
+    signs[static_cast<unsigned char>(c)] |= kBlockFirst;
+    signs[static_cast<unsigned char>(c - 'A' + 'a')] |= kBlockFirst;
+  }
   mark("ATCatc", kDeclaringFirst);
   mark("OBNEobne", kJumpLast);
   return signs;
