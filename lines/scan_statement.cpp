@@ -265,18 +265,65 @@ bool EndsItsClause(std::string_view t, size_t next) {
   return next + 4 == t.size() || !IsNameChar(t[next + 4]);
 }
 
-// The statement holds the word directly followed by one of = + - \\ * ^: it is computed
-// with or assigned to.
-bool IsOperand(std::string_view t, std::string_view word) {
-  for (size_t at = t.find(word); at != std::string_view::npos; at = t.find(word, at + 1)) {
+// Answers "does the statement hold the word directly followed by one of = + - \\ * ^"
+// (is it computed with or assigned to). A short statement is searched for the word. A
+// long one, where a search per word would take a time of the words times the length,
+// keeps every text that stands before such an operator, back to the blank or operator
+// in front of it, written backwards and sorted: a word without blanks and operators
+// stands before one exactly when, written backwards, it begins one of them.
+class OperandTest {
+ public:
+  explicit OperandTest(std::string_view t) : t_(t) {}
+  bool Holds(std::string_view word);
+
+ private:
+  // Longer statements are sorted once instead of searched for every word.
+  static constexpr size_t kLongestSearched = 512;
+
+  bool Found(std::string_view word) const;
+  void Build();
+
+  std::string_view t_;
+  bool built_ = false;
+  std::vector<std::string> reversed_;
+};
+
+bool OperandTest::Found(std::string_view word) const {
+  for (size_t at = t_.find(word); at != std::string_view::npos; at = t_.find(word, at + 1)) {
     size_t end = at + word.size();
-    if (end < t.size() && kOperandMarkSet.Has(t[end])) return true;
+    if (end < t_.size() && kOperandMarkSet.Has(t_[end])) return true;
   }
   return false;
 }
 
+void OperandTest::Build() {
+  size_t start = 0;
+  for (size_t i = 0; i < t_.size(); ++i) {
+    char c = t_[i];
+    if (c == ' ') {
+      start = i + 1;
+    } else if (kOperandMarkSet.Has(c)) {
+      if (i > start) reversed_.emplace_back(t_.rbegin() + (t_.size() - i), t_.rend() - start);
+      start = i + 1;
+    }
+  }
+  std::sort(reversed_.begin(), reversed_.end());
+  reversed_.erase(std::unique(reversed_.begin(), reversed_.end()), reversed_.end());
+  built_ = true;
+}
+
+bool OperandTest::Holds(std::string_view word) {
+  // Only a DATA statement taken whole holds blanks; it is the last word of the line.
+  if (t_.size() <= kLongestSearched || Contains(word, ' ')) return Found(word);
+  if (!built_) Build();
+  std::string backwards(word.rbegin(), word.rend());
+  auto hit = std::lower_bound(reversed_.begin(), reversed_.end(), backwards);
+  return hit != reversed_.end() && StartsWith(*hit, backwards);
+}
+
 // `c` is the token with its label marks, `t` the statement.
-bool IsJumpTarget(std::string_view t, std::string_view c, Branch branch, size_t next) {
+bool IsJumpTarget(std::string_view t, std::string_view c, Branch branch, size_t next,
+                  OperandTest& operands) {
   if (branch == Branch::kNone || c.empty()) return false;
   for (char x : c)
     if (kNoLabelChars.Has(x)) return false;
@@ -292,7 +339,7 @@ bool IsJumpTarget(std::string_view t, std::string_view c, Branch branch, size_t 
   } else if (branch == Branch::kReturn && Keywords().Holds(bare)) {
     return false;
   }
-  return !IsOperand(t, c);
+  return !operands.Holds(c);
 }
 
 // Removes every ")" that stands alone between blanks, with one of its blanks: the same
@@ -413,6 +460,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
   // A line that is one label, continued with "_" and so not taken whole before.
   const bool lone_label = IsLabelDefinition(t);
   std::string marked;
+  OperandTest operands(t);
   // The list is written into room that no list outgrows, cut to its length at the end,
   // as the words are: each word comes once as a token and once more within a DATA
   // statement taken whole, with at most four label marks and a blank each time.
@@ -426,7 +474,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
     // A "(" that stood alone leaves its ")" as the word.
     if (StartsWith(token.text, "(")) token.text.remove_prefix(1);
     if (branch != Branch::kNone &&
-        IsJumpTarget(t, WholeToken(token, marked), branch, words.list[i].next))
+        IsJumpTarget(t, WholeToken(token, marked), branch, words.list[i].next, operands))
       ++token.colons;
     // No branch word holds a ":".
     branch = token.colons == 0 ? BranchOf(token.text) : Branch::kNone;
