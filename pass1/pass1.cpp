@@ -210,15 +210,6 @@ std::string_view LoneLabelName(std::string_view code) {
   return name;
 }
 
-// The line starts with its own number (not 0) and a blank, or is that number alone:
-// the scan marks that number as defined, and the search drops it again.
-bool StartsWithOwnNumber(std::string_view code) {
-  size_t end = 0;
-  bool nonzero = false;
-  for (; end < code.size() && IsDigit(code[end]); ++end) nonzero = nonzero || code[end] != '0';
-  return nonzero && (end == code.size() || code[end] == ' ');
-}
-
 // The line starts with a name that defines no label: no ":" follows it, and it is no
 // REM, which would make the whole line the scan's result.
 bool StartsWithPlainName(std::string_view code) {
@@ -318,39 +309,6 @@ bool JumpsNowhere(std::string_view code, const BranchWalk& branches) {
   for (size_t k = 0; k < branches.clauses; ++k)
     if (!OpensStatement(code, branches.clause_ends[k])) return false;
   return true;
-}
-
-// The target of a line that is one jump and nothing else, «GOTO target» or «GOSUB
-// target», perhaps after the line's own number: a line number or a name of letters
-// and digits that ends the line. The scan gives it as the line's one label. Empty for
-// any other line, and for a name with DATA in it, which the scan cuts off.
-std::string_view LoneJumpTarget(std::string_view code) {
-  size_t i = 0;
-  if (StartsWithOwnNumber(code))
-    while (IsDigit(code[i])) ++i;
-  while (i < code.size() && code[i] == ' ') ++i;
-  std::string_view rest = code.substr(i);
-  if (rest.empty() || UpperChar(rest[0]) != 'G') return {};  // most lines
-  if (EqualsFolded(rest.substr(0, 5), "GOTO ")) {
-    rest.remove_prefix(5);
-  } else if (EqualsFolded(rest.substr(0, 6), "GOSUB ")) {
-    rest.remove_prefix(6);
-  } else {
-    return {};
-  }
-  std::string_view target = rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
-  if (target.empty()) return {};
-  bool digits = true;
-  bool nonzero = false;
-  for (char c : target) {
-    if (!IsAsciiLetter(c) && !IsDigit(c)) return {};
-    digits = digits && IsDigit(c);
-    nonzero = nonzero || (c != '0');
-  }
-  // A jump to line 0 jumps nowhere.
-  if (digits) return nonzero ? target : std::string_view();
-  if (!IsAsciiLetter(target[0]) || FindFolded(target, "DATA") != std::string_view::npos) return {};
-  return target;
 }
 
 // The line without its remark; most lines hold no apostrophe and are all code.

@@ -40,26 +40,6 @@ std::string_view SkipBlanksAndTabs(std::string_view s) {
   return s.substr(start);
 }
 
-// A line that only jumps to a label by its name («GOTO Lab1090», as pass 2 writes every
-// jump to a line number) lists no variable: the scan makes its one name a jump target.
-// Pass 2 leaves many such lines, so they are told here without the scan.
-bool IsPlainJump(std::string_view line) {
-  size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  // Most lines fail here, before their first word is read.
-  if (i == line.size() || UpperChar(line[i]) != 'G') return false;
-  const size_t keyword_start = i;
-  while (i < line.size() && IsAsciiLetter(line[i])) ++i;
-  std::string_view keyword = line.substr(keyword_start, i - keyword_start);
-  if (!EqualsFolded(keyword, "GOTO") && !EqualsFolded(keyword, "GOSUB")) return false;
-  const size_t keyword_end = i;
-  while (i < line.size() && line[i] == ' ') ++i;
-  if (i == keyword_end || i == line.size() || !IsAsciiLetter(line[i])) return false;
-  while (i < line.size() && (IsAsciiLetter(line[i]) || IsDigit(line[i]))) ++i;
-  while (i < line.size() && line[i] == ' ') ++i;
-  return i == line.size();
-}
-
 // An entry of a line's name list and the word it stands for: «Cost()» and «#F» stand
 // for the words Cost and F.
 struct LineVariable {
@@ -394,7 +374,9 @@ const std::string* Loop::NewWord(std::string_view word, size_t start, std::strin
 // never scanned for them.
 const LineVariables& Loop::Variables() {
   if (variables_) return *variables_;
-  if (!scan_text_ && IsPlainJump(line_)) scan_text_ = std::string_view();
+  // A line that is one jump («GOTO Lab1090», as pass 2 writes every jump to a number)
+  // lists no variable, and pass 2 leaves many such lines.
+  if (!scan_text_ && !LoneJumpTarget(TrimmedView(line_)).empty()) scan_text_ = std::string_view();
   // The list views the scanner's memory, which holds until the next scan: nothing the
   // loop calls scans a line.
   if (!scan_text_) scan_text_ = ScanStatement(line_);
