@@ -48,6 +48,39 @@ bool MayReferToLines(std::string_view statement) {
   return HoldsAnyFolded(statement, kFirstLetters, kWords);
 }
 
+// RewriteReferences for the part of the text from `from` on, which is the statement.
+int RewriteReferencesFrom(std::string* text, size_t from, const LabelRefs& refs, bool may_jump) {
+  if (refs.numbers.Empty() || !may_jump) return 0;
+  // The mask and the places where a prefix goes: their room serves every statement.
+  static std::string mask;
+  static std::vector<size_t> targets;
+  UpperMask(std::string_view(*text).substr(from), true, &mask);
+  targets.clear();
+  bool in_data = false;
+  ForEachWord(mask, [&](WordSpan w) {
+    if (in_data || WordIs(mask, w, "DATA")) {
+      in_data = true;
+      return;
+    }
+    if (!IsJumpKeyword(mask, w)) return;
+    const bool list = WordIs(mask, w, "GOTO") || WordIs(mask, w, "GOSUB");
+    size_t i = w.end;
+    for (;;) {
+      i = SkipBlanks(mask, i);
+      size_t end = TargetEnd(mask, i);
+      if (end > i && IsReferredNumber(refs, std::string_view(mask).substr(i, end - i)))
+        targets.push_back(i);
+      i = SkipBlanks(mask, end);
+      if (!list || i >= mask.size() || mask[i] != ',') break;
+      ++i;
+    }
+  });
+  // From the last place back, so that the places before stay where they are.
+  for (auto at = targets.rbegin(); at != targets.rend(); ++at)
+    text->insert(from + *at, refs.prefix);
+  return static_cast<int>(targets.size());
+}
+
 }  // namespace
 
 LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_case) {
@@ -73,34 +106,7 @@ int RewriteReferences(std::string* statement, const LabelRefs& refs) {
 }
 
 int RewriteReferences(std::string* statement, const LabelRefs& refs, bool may_jump) {
-  if (refs.numbers.Empty() || !may_jump) return 0;
-  // The mask and the places where a prefix goes: their room serves every statement.
-  static std::string mask;
-  static std::vector<size_t> targets;
-  UpperMask(*statement, true, &mask);
-  targets.clear();
-  bool in_data = false;
-  ForEachWord(mask, [&](WordSpan w) {
-    if (in_data || WordIs(mask, w, "DATA")) {
-      in_data = true;
-      return;
-    }
-    if (!IsJumpKeyword(mask, w)) return;
-    const bool list = WordIs(mask, w, "GOTO") || WordIs(mask, w, "GOSUB");
-    size_t i = w.end;
-    for (;;) {
-      i = SkipBlanks(mask, i);
-      size_t end = TargetEnd(mask, i);
-      if (end > i && IsReferredNumber(refs, std::string_view(mask).substr(i, end - i)))
-        targets.push_back(i);
-      i = SkipBlanks(mask, end);
-      if (!list || i >= mask.size() || mask[i] != ',') break;
-      ++i;
-    }
-  });
-  // From the last place back, so that the places before stay where they are.
-  for (auto at = targets.rbegin(); at != targets.rend(); ++at) statement->insert(*at, refs.prefix);
-  return static_cast<int>(targets.size());
+  return RewriteReferencesFrom(statement, 0, refs, may_jump);
 }
 
 void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
@@ -110,14 +116,22 @@ void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* r
 
 void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
                     std::string* statement, bool may_jump) {
-  int changed = RewriteReferences(statement, refs, may_jump);
-  run.status.LabelsChanged += changed;
+  statement->assign(WriteStatementText(run, work, refs, remark, *statement, false, may_jump));
+}
+
+std::string_view WriteStatementText(Run& run, LineWriter& work, const LabelRefs& refs,
+                                    Remark* remark, std::string_view statement, bool stands_out,
+                                    bool may_jump) {
   long long depth = static_cast<long long>(run.BlockLevel) * run.settings.IndentWidth;
-  int indent = static_cast<int>(std::clamp<long long>(depth, 0, kMaxIndent));
-  // The line is built in one buffer, whose room serves every statement.
+  const size_t indent = static_cast<size_t>(std::clamp<long long>(depth, 0, kMaxIndent));
+  // The line is built in one buffer, whose room serves every statement, and the
+  // references are rewritten there.
   static std::string line;
-  line.assign(static_cast<size_t>(indent), ' ');
-  line += *statement;
+  line.assign(indent, ' ');
+  if (stands_out) line += ' ';
+  line += statement;
+  run.status.LabelsChanged += RewriteReferencesFrom(&line, indent, refs, may_jump);
+  const size_t statement_end = line.size();
   if (!remark->text.empty()) {
     // At least one blank: a remark written against its code would move on the next run.
     int gap = std::max(1, remark->column - static_cast<int>(line.size()));
@@ -126,6 +140,7 @@ void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* r
     *remark = Remark();
   }
   work.WriteLine(line);
+  return std::string_view(line).substr(indent, statement_end - indent);
 }
 
 }  // namespace quillo

@@ -67,5 +67,12 @@ void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* r
 // The same with `may_jump` of RewriteReferences known.
 void WriteStatement(Run& run, LineWriter& work, const LabelRefs& refs, Remark* remark,
                     std::string* statement, bool may_jump);
+// The same for a statement that is not copied first, written with one blank more in
+// front when it `stands_out`. Returns the statement as written (that blank and the
+// rewritten references in, the indentation and the remark out), valid until the next
+// statement is written.
+std::string_view WriteStatementText(Run& run, LineWriter& work, const LabelRefs& refs,
+                                    Remark* remark, std::string_view statement, bool stands_out,
+                                    bool may_jump);
 
 }  // namespace quillo

@@ -55,7 +55,6 @@ struct Pass2 {
   const std::string goto_text;
   IfLineRules if_rules;
   Remark remark;                           // the remark of the line, until it is written
-  std::string statement;                   // the statement being written; its room serves every one
   std::vector<std::string> if_statements;  // those of the IF line being written
   bool skip_next_blank = false;
   bool then_remark = false;  // the line's THEN held nothing but a REM
@@ -93,17 +92,16 @@ bool StandsOut(std::string_view statement, bool if_line) {
 
 void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
   Run& run = p.run;
-  std::string& statement = p.statement;
-  statement.assign(TrimmedView(text));
+  const std::string_view statement = TrimmedView(text);
   // The blank put in front and the prefixes put in by the writing change none of them.
   const StatementSigns signs = SignsOf(statement);
   IndentBefore(run, p.blocks, statement, signs);
-  if (run.settings.IndentElseCase != 0 && StandsOut(statement, if_line))
-    statement.insert(0, 1, ' ');
-  WriteStatement(run, p.work, p.refs, &p.remark, &statement, signs.jump_word);
+  const bool stands_out = run.settings.IndentElseCase != 0 && StandsOut(statement, if_line);
+  const std::string_view written =
+      WriteStatementText(run, p.work, p.refs, &p.remark, statement, stands_out, signs.jump_word);
   run.status.NewLineNumber += 1;
   // A statement without an opening word opens nothing: the walk after would change nothing.
-  IndentAfter(run, statement, signs.opening_word);
+  IndentAfter(run, written, signs.opening_word);
 }
 
 // REM turns into "'" where it starts a statement; the line's first remark ends the
