@@ -2,6 +2,7 @@
 
 #include <array>
 #include <iterator>
+#include <optional>
 
 #include "lines/keyword_list.h"
 #include "lines/line_helpers.h"
@@ -293,6 +294,37 @@ bool Opens(BlockWord word) {
   }
 }
 
+// The runs of a text between delimiters, as TokenCursor gives them. Most texts hold no
+// quote: they are walked here, without the cursor's set-up, which only a literal needs.
+class RunCursor {
+ public:
+  explicit RunCursor(std::string_view text) {
+    if (Contains(text, '"')) {
+      cursor_.emplace(text);
+      return;
+    }
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    text_ = text.substr(0, end);
+  }
+  bool Empty() const { return cursor_ ? cursor_->Empty() : pos_ >= text_.size(); }
+  std::string_view Rest() const { return cursor_ ? cursor_->Rest() : text_.substr(pos_); }
+  std::string_view Next(const CharSet& delimiters) {
+    if (cursor_) return cursor_->Next(delimiters);
+    while (pos_ < text_.size() && delimiters.Has(text_[pos_])) ++pos_;
+    const size_t start = pos_;
+    // As in the cursor, a run that starts with DATA takes the rest.
+    if (text_.substr(start, 4) == "DATA") pos_ = text_.size();
+    while (pos_ < text_.size() && !delimiters.Has(text_[pos_])) ++pos_;
+    return text_.substr(start, pos_ - start);
+  }
+
+ private:
+  std::optional<TokenCursor> cursor_;  // for a text with a literal
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
 bool IsRemarkOrBlank(std::string_view text) {
   return (!text.empty() && text[0] == '\'') || TrimmedView(text).empty();
 }
@@ -360,7 +392,7 @@ void CloseBlocks(Run& run, BlockState& state, std::string_view text, bool holds_
     if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
     return;
   }
-  TokenCursor words(text);
+  RunCursor words(text);
   const std::string_view all = words.Rest();
   // The commas of the rest are counted from the commas passed, so that a line of many
   // NEXTs costs no more than one walk. Only NEXT asks for them.
@@ -398,7 +430,7 @@ void IndentAfter(Run& run, std::string_view text) {
 
 void IndentAfter(Run& run, std::string_view text, bool holds_block_word) {
   if (text.empty() || text[0] == '\'' || !holds_block_word) return;
-  TokenCursor words(text);
+  RunCursor words(text);
   const std::string_view all = words.Rest();
   const size_t last = all.find_last_not_of(" \t");
   int has_equals = -1;  // worked out at the first DEF
