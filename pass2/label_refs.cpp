@@ -17,6 +17,9 @@ namespace {
 // but block openers would otherwise grow with the square of its length.
 constexpr int kMaxIndent = 255;
 
+// IsNameChar as a table: one look-up a character.
+constexpr CharSet kNameChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
+
 bool IsJumpKeyword(std::string_view mask, WordSpan w) {
   // Every jump keyword has four to seven letters and starts with G, T, E or R.
   if (w.size() < 4 || w.size() > 7) return false;
@@ -34,7 +37,7 @@ size_t SkipBlanks(std::string_view mask, size_t i) {
 
 // The end of the target that starts at `i`: a number or a name.
 size_t TargetEnd(std::string_view mask, size_t i) {
-  while (i < mask.size() && IsNameChar(mask[i])) ++i;
+  while (i < mask.size() && kNameChars.Has(mask[i])) ++i;
   return i;
 }
 
@@ -48,6 +51,30 @@ bool MayReferToLines(std::string_view statement) {
   return HoldsAnyFolded(statement, kFirstLetters, kWords);
 }
 
+// Visits the jump keywords among the words of the mask, as NextWord reads them, up to
+// its first DATA. A word that starts with a digit is no keyword, but for the THEN or
+// ELSE that NextWord reads off its end («100THEN»); the words are read here in place.
+template <typename Visit>
+void ForEachJumpKeyword(std::string_view mask, Visit&& visit) {
+  const size_t n = mask.size();
+  size_t i = 0;
+  for (;;) {
+    while (i < n && !kNameChars.Has(mask[i])) ++i;
+    if (i == n) return;
+    size_t begin = i;
+    while (i < n && kNameChars.Has(mask[i])) ++i;
+    if (IsDigit(mask[begin])) {
+      while (begin < i && (IsDigit(mask[begin]) || mask[begin] == '.')) ++begin;
+      const std::string_view tail = mask.substr(begin, i - begin);
+      if (tail == "THEN" || tail == "ELSE") visit(WordSpan{begin, i});
+      continue;
+    }
+    const WordSpan w{begin, i};
+    if (WordIs(mask, w, "DATA")) return;
+    if (IsJumpKeyword(mask, w)) visit(w);
+  }
+}
+
 // RewriteReferences for the part of the text from `from` on, which is the statement.
 int RewriteReferencesFrom(std::string* text, size_t from, const LabelRefs& refs, bool may_jump) {
   if (refs.numbers.Empty() || !may_jump) return 0;
@@ -56,13 +83,7 @@ int RewriteReferencesFrom(std::string* text, size_t from, const LabelRefs& refs,
   static std::vector<size_t> targets;
   UpperMask(std::string_view(*text).substr(from), true, &mask);
   targets.clear();
-  bool in_data = false;
-  ForEachWord(mask, [&](WordSpan w) {
-    if (in_data || WordIs(mask, w, "DATA")) {
-      in_data = true;
-      return;
-    }
-    if (!IsJumpKeyword(mask, w)) return;
+  ForEachJumpKeyword(mask, [&](WordSpan w) {
     const bool list = WordIs(mask, w, "GOTO") || WordIs(mask, w, "GOSUB");
     size_t i = w.end;
     for (;;) {
@@ -98,7 +119,7 @@ LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_cas
 bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
   // A line number is worth 0 when it has no digit but zeros: its value need not be read.
   return IsLineNumber(number) && refs.numbers.Holds(number) &&
-         number.find_first_not_of("0.") != std::string_view::npos;
+         std::any_of(number.begin(), number.end(), [](char c) { return c != '0' && c != '.'; });
 }
 
 int RewriteReferences(std::string* statement, const LabelRefs& refs) {

@@ -41,6 +41,12 @@ TEST(RewriteReferences, PrefixesTheLineNumbersJumpedTo) {
       {"ON ERROR GOTO 0", "ON ERROR GOTO 0", 0},
       {"DATA GOTO 10", "DATA GOTO 10", 0},
       {"GOTO 100A", "GOTO 100A", 0},
+      // A THEN or ELSE written against a number is a word of its own; one that ends a
+      // name is not.
+      {"IF A=1THEN 100", "IF A=1THEN Lab100", 1},
+      {"IF A THEN X=1.5ELSE 30", "IF A THEN X=1.5ELSE Lab30", 1},
+      {"IF XTHEN 100", "IF XTHEN 100", 0},
+      {"GOTO 10 DATA GOTO 20", "GOTO Lab10 DATA GOTO 20", 1},
   };
   for (const Case& c : cases) {
     std::string statement = c.statement;
