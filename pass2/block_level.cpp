@@ -49,14 +49,30 @@ bool EndClosesBlock(std::string_view rest) {
   return IsOneOfFolded(four, {"TYP", "FUN", "SUB", "SEL", "DEF"}) || EqualsFolded(three, "IF");
 }
 
+// The word as the mask leaves it, its masked characters taken out. The mask balances
+// and blanks an argument list: «Foo(A» gives «Foo». Most words hold no literal, remark
+// or parenthesis but one list at their end, which is cut off without the mask.
+std::string MaskedName(std::string_view word) {
+  static constexpr CharSet kMaskMatters(std::string_view("\"'()\0", 5));
+  size_t i = 0;
+  while (i < word.size() && !kMaskMatters.Has(word[i])) ++i;
+  if (i == word.size()) return std::string(word);
+  if (word[i] == '(' && word.back() == ')') {
+    size_t j = i + 1;
+    while (j + 1 < word.size() && !kMaskMatters.Has(word[j])) ++j;
+    if (j + 1 == word.size()) return std::string(word.substr(0, i));
+  }
+  return RemoveChars(CodeMask(word), std::string_view("\0", 1));
+}
+
 // Records the routine the word names; a word with "=" counts up to it. Returns the
 // word as the rows of the table then see it.
 std::string_view RecordRoutineName(Run& run, BlockState& state, std::string_view word) {
-  std::string suffix = Contains(word, '(') ? "()" : "";
+  const bool has_list = Contains(word, '(');
   size_t equals = word.find('=');
   if (equals != std::string_view::npos) word = word.substr(0, equals);
-  // The mask balances and blanks an argument list: «Foo(A» gives «Foo».
-  std::string name = UpperCase(RemoveChars(CodeMask(word), std::string_view("\0", 1)) + suffix);
+  std::string name = UpperCase(MaskedName(word));
+  if (has_list) name += "()";
   if (name.empty() || run.SubFnNames.Holds(name) || Keywords().Holds(name)) return word;
   run.SubFnNames.Add(name);
   state.routine_stems.insert(RoutineStem(name));

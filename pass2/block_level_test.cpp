@@ -114,6 +114,29 @@ TEST(BlockLevel, RecordsEachRoutineOnce) {
   EXPECT_FALSE(IsRoutineName(state, "Fo"));
 }
 
+TEST(BlockLevel, RecordsARoutineWithoutItsArgumentList) {
+  struct Case {
+    const char* statement;
+    const char* names;
+  } cases[] = {
+      {"CALL Ring", "RING "},
+      {"CALL Show(A)", "SHOW() "},
+      {"CALL Show()", "SHOW() "},
+      // Lists with groups or literals of their own, or cut at a comma, go whole.
+      {"CALL Plot(F(X))", "PLOT() "},
+      {"CALL Plot(F(X), 2)", "PLOT() "},
+      {"CALL Say(\"(\")", "SAY() "},
+      {"CALL Say(\")\", A)", "SAY() "},
+      {"CALL Part(1)Two(2)", "PARTTWO() "},
+  };
+  for (const Case& c : cases) {
+    quillo::Run run;
+    BlockState state;
+    IndentBefore(run, state, c.statement);
+    EXPECT_EQ(run.SubFnNames.Text(), c.names) << c.statement;
+  }
+}
+
 TEST(BlockLevel, ARoutineWordMayComeWithTheNextStatement) {
   quillo::Run run;
   run.SubFnNames.Add("KNOWN");
