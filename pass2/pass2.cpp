@@ -247,7 +247,9 @@ void TakeLeadingLabel(Pass2& p, std::string* text) {
 
 // «PRINT X:» loses its lone colon; a colon at the end of an open literal is text.
 void DropTrailingColon(std::string* code) {
-  if (!Contains(*code, ':')) return;  // nor has its mask one
+  // Only a code that ends in ":" has a mask that does: the mask adds nothing after it
+  // but what it masks (a quote, a ")"), and the remark it would cut is split off.
+  if (code->empty() || code->back() != ':') return;
   const std::string& mask = CodeMask(*code);
   if (EndsWith(mask, ":") && CountOf(mask, ':') == 1) {
     code->pop_back();
