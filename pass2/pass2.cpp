@@ -187,24 +187,45 @@ bool HeadHoldsAs(const std::string& code) {
   return may && Contains(Left(CodeMask(code + " "), 8), " AS ");
 }
 
+// The line number most numbered lines start with: one to nine digits, the first not 0,
+// that nothing after them carries on (a digit, a point, an exponent letter). It is the
+// text NumberText writes for the value LeadingValue reads there. Empty for any other code.
+std::string_view PlainLineNumber(std::string_view code) {
+  if (code.empty() || code[0] < '1' || code[0] > '9') return {};
+  size_t i = 1;
+  while (i < code.size() && i < 9 && IsDigit(code[i])) ++i;
+  if (i < code.size() && Contains("0123456789.EeDd", code[i])) return {};
+  return code.substr(0, i);
+}
+
+// The number at the head of the code as NumberText writes it, and whether it may be a
+// line number; false when the code starts with none.
+bool ReadNumberAtHead(std::string_view code, std::string* number, bool* line_number) {
+  double value = LeadingValue(code);
+  // Most lines have no number. A value of +0 is written " 0 ", which only a code that
+  // starts with "0" goes on with; the text need not be made for the others.
+  if (value == 0 && !std::signbit(value) && code[0] != '0') return false;
+  number->assign(PlainNumberAtHead(code, value));
+  *line_number = true;
+  if (number->empty()) {
+    std::string tag = NumberText(value) + " ";
+    if (tag == " 0 " && code[0] != '0') return false;
+    *line_number = LeadingValue(tag) > 0 || tag == " 0 ";
+    // Digits, a point and the capitals of "%G": the text has no letter to fold.
+    *number = TrimBlanks(tag);
+  }
+  return true;
+}
+
 // A line number at the head of the code: its label line when something refers to it,
 // and the code without it. The code is changed in place, as are the pieces below.
 void TakeLineNumber(Pass2& p, std::string* text) {
   std::string& code = *text;
-  double value = LeadingValue(code);
-  // Most lines have no number. A value of +0 is written " 0 ", which only a code that
-  // starts with "0" goes on with; the text need not be made for the others.
-  if (value == 0 && !std::signbit(value) && code[0] != '0') return;
-  // The number as NumberText writes it, and whether it may be a line number.
-  std::string number(PlainNumberAtHead(code, value));
+  // No number starts with a letter, as most codes do.
+  if (IsAsciiLetter(code[0])) return;
+  std::string number(PlainLineNumber(code));
   bool line_number = true;
-  if (number.empty()) {
-    std::string tag = NumberText(value) + " ";
-    if (tag == " 0 " && code[0] != '0') return;
-    line_number = LeadingValue(tag) > 0 || tag == " 0 ";
-    // Digits, a point and the capitals of "%G": the text has no letter to fold.
-    number = TrimBlanks(tag);
-  }
+  if (number.empty() && !ReadNumberAtHead(code, &number, &line_number)) return;
   std::string prefix;
   // «20 AS B$» (a FIELD list) starts with a number that is no line number. Only the
   // head is looked at: «100 DIM A(5) AS STRING: GOSUB 100» is line 100.

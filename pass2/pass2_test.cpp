@@ -80,6 +80,8 @@ TEST(Pass2, WritesOneStatementPerLineAndLabelsTheNumbersReferredTo) {
       {"0100 PRINT X\nGOTO 100", "Lab100:\n  PRINT X\n  GOTO Lab100\n"},
       {"100.0 PRINT X\nGOTO 100", "Lab100:\n  PRINT X\n  GOTO Lab100\n"},
       {"1234567890 PRINT X\nGOTO 1234567890", "Lab1234567890:\n  PRINT X\n  GOTO Lab1234567890\n"},
+      {"123456789 PRINT X\nGOTO 123456789", "Lab123456789:\n  PRINT X\n  GOTO Lab123456789\n"},
+      {"10: PRINT X\nGOTO 10", "Lab10:\n  PRINT X\n  GOTO Lab10\n"},
       {"A = 1: B = 2", "A=1\nB=2\n"},
       {"PRINT X:", "PRINT X\n"},
       // A number in a radix form ends with its digits, never inside a literal.
