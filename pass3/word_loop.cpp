@@ -212,21 +212,30 @@ class LineVariables {
 // no label does.
 class LineWords {
  public:
-  explicit LineWords(std::string_view line) : text_(line) {
+  // `folded` is room for the folded words, which stand at their places in the line.
+  LineWords(std::string_view line, std::string& folded) : text_(line) {
     size_t end = text_.size();
     while (end > 0 && text_[end - 1] == ' ') --end;
     text_ = text_.substr(0, end);
+    // Grown only: the room of a long line serves the lines after it.
+    if (folded.size() < end) folded.resize(end);
+    folded_ = folded.data();
   }
 
   bool Empty() const { return pos_ >= text_.size(); }
   // The text split, and where the next word is looked for in it.
   std::string_view Text() const { return text_; }
   size_t Pos() const { return pos_; }
+  // The word last taken, folded; valid until the next word is taken.
+  std::string_view Folded(std::string_view word) const {
+    return {folded_ + (word.data() - text_.data()), word.size()};
+  }
 
-  // The next word, folded into `upper`. A word with a quote in it holds a literal and
-  // is never cased: `quoted` tells it, and `upper` is then left as it was.
-  std::string_view Next(std::string& upper, bool& quoted) {
+  // The next word, folded as it is taken. A word with a quote in it holds a literal and
+  // is never cased: `quoted` tells it, and its folded form is then left unwritten.
+  std::string_view Next(bool& quoted) {
     const std::string_view t = text_;
+    char* const folded = folded_;
     while (pos_ < t.size() && kWordDelimiters.Has(t[pos_])) ++pos_;
     const size_t start = pos_;
     quoted = false;
@@ -234,6 +243,8 @@ class LineWords {
     if (start < t.size() && t[start] == 'D' && StartsWith(t.substr(start), "DATA")) {
       i = t.size();
       quoted = Contains(t.substr(start), '"');
+      if (!quoted)
+        for (size_t k = start; k < i; ++k) folded[k] = UpperChar(t[k]);
     } else {
       while (i < t.size() && !kWordDelimiters.Has(t[i])) {
         if (t[i] == '"') {
@@ -241,27 +252,38 @@ class LineWords {
           const size_t close = t.find('"', i + 1);
           i = close == t.npos ? t.size() : close + 1;
         } else {
+          folded[i] = UpperChar(t[i]);
           ++i;
         }
       }
     }
     pos_ = i;
-    std::string_view word = t.substr(start, i - start);
-    if (!quoted) {
-      upper.resize(word.size());
-      for (size_t k = 0; k < word.size(); ++k) upper[k] = UpperChar(word[k]);
-    }
-    return word;
+    return t.substr(start, i - start);
   }
 
  private:
   std::string_view text_;
+  char* folded_ = nullptr;
   size_t pos_ = 0;
 };
+
+// Short texts compared without a library call.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 // The room of the variable lists, kept from line to line.
 VariableRoom& Room() {
   static VariableRoom room;
+  return room;
+}
+
+// The room of a line's folded words, likewise.
+std::string& FoldedRoom() {
+  static std::string room;
   return room;
 }
 
@@ -282,8 +304,8 @@ class Loop {
  private:
   static bool FollowedByLabel(std::string_view rest);
   // The word, which upper_ holds folded, as it is to be written: upper_ or new_word_;
-  // null for a word that stays.
-  const std::string* NewWord(std::string_view word, size_t start, std::string_view previous);
+  // empty for a word that stays.
+  std::string_view NewWord(std::string_view word, size_t start, std::string_view previous);
   void Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
                 std::string_view previous);
   const LineVariables& Variables();
@@ -299,12 +321,12 @@ class Loop {
   std::optional<LineVariables> variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
-  std::string upper_;     // the word being cased, folded; its room serves every word
-  std::string new_word_;  // the word as it is written, likewise
+  std::string_view upper_;  // the word being cased, folded
+  std::string new_word_;    // the word as it is written; its room serves every word
 };
 
 void Loop::Result(std::string* out) {
-  LineWords words(line_);
+  LineWords words(line_, FoldedRoom());
   const std::string_view text = words.Text();
   // Where the text ends once trailing blanks and TABs are gone, found once for all
   // the rests of the line.
@@ -320,7 +342,7 @@ void Loop::Result(std::string* out) {
   std::string_view previous;
   while (!words.Empty()) {
     bool quoted = false;
-    std::string_view word = words.Next(upper_, quoted);
+    std::string_view word = words.Next(quoted);
     std::string_view before = previous;
     previous = word;
     if (word.empty()) continue;
@@ -333,11 +355,15 @@ void Loop::Result(std::string* out) {
     // A word with a quote in it holds a string literal, whatever list names it: a
     // line that reads as a remark («REMARK$ = "ab"») lists its literals as names.
     if (quoted) continue;
-    const std::string* new_word = NewWord(word, start, before);
-    if (new_word == nullptr) continue;
-    result.append(line_.substr(copied, start - copied));
-    result += *new_word;
-    copied = start + word.size();
+    upper_ = words.Folded(word);
+    const std::string_view new_word = NewWord(word, start, before);
+    if (new_word.empty()) continue;
+    // Most keywords stand in their case already, and are copied with the text around them.
+    if (!SameText(new_word, word)) {
+      result.append(line_.substr(copied, start - copied));
+      result += new_word;
+      copied = start + word.size();
+    }
     // The items of a DATA statement are data, never words to case: «data 1, abc»
     // keeps its abc.
     if (EqualsFolded(word, "DATA")) break;
@@ -351,23 +377,23 @@ bool Loop::FollowedByLabel(std::string_view rest) {
   return IsLabelDefinition(SkipBlanksAndTabs(rest));
 }
 
-const std::string* Loop::NewWord(std::string_view word, size_t start, std::string_view previous) {
+std::string_view Loop::NewWord(std::string_view word, size_t start, std::string_view previous) {
   const Settings& settings = run_.settings;
   if (lists_.routines.HoldsUpper(upper_) || IsLabel(upper_)) {
     ChangeCase(word, settings.LabelCase, &new_word_);
-    return &new_word_;
+    return new_word_;
   }
   if (Keywords().HoldsStripped(word)) {
     run_.status.KeywordsFound += 1;
     // Every keyword has a letter A-Z, so in upper case it is the word folded.
-    if (IsUpperCase(settings.KeywordCase)) return &upper_;
+    if (IsUpperCase(settings.KeywordCase)) return upper_;
     ChangeCase(word, settings.KeywordCase, &new_word_);
-    return &new_word_;
+    return new_word_;
   }
   std::span<const LineVariable> entries = Variables().Of(word);
-  if (entries.empty()) return nullptr;
+  if (entries.empty()) return {};
   Variable(word, entries, start, previous);
-  return &new_word_;
+  return new_word_;
 }
 
 // The variables are listed on first need: a line of keywords and labels alone is
