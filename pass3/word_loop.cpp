@@ -21,6 +21,7 @@ namespace {
 constexpr CharSet kWordDelimiters(" +-*\\():;,<>=^/");
 constexpr CharSet kTypeChars("$%&!#@");
 constexpr CharSet kBlank(" ");
+constexpr CharSet kParentheses("()");
 
 // The name without the type characters at its end.
 std::string_view WithoutTypeChars(std::string_view name) {
@@ -68,9 +69,9 @@ class LineVariables {
   // The word an entry stands for: its parentheses and a leading "#" gone. A word
   // without parentheses is a part of its entry; another is appended to `words`,
   // which must have the room for it (a view into it stays valid while it grows).
-  static std::string_view WordOf(std::string_view entry, std::string& words) {
+  static std::string_view WordOf(std::string_view entry, bool parenthesis, std::string& words) {
     std::string_view word = entry;
-    if (HasParenthesis(entry)) {
+    if (parenthesis) {
       const size_t start = words.size();
       for (char c : entry)
         if (c != '(' && c != ')') words += c;
@@ -91,7 +92,10 @@ class LineVariables {
       std::string_view text = ClosedText(scan_text, room.closed);
       room.words.reserve(text.size());
       TokenCursor entries(text);
-      while (!entries.Empty()) AddEntry(entries.Next(kBlank), room.words);
+      while (!entries.Empty()) {
+        std::string_view entry = entries.Next(kBlank);
+        AddEntry(entry, HasParenthesis(entry), room.words);
+      }
     } else {
       room.words.reserve(scan_text.size());
       SplitUnquoted(scan_text, room.words);
@@ -158,13 +162,15 @@ class LineVariables {
     return end > 0 && entry[end - 1] == ':';
   }
 
-  void AddEntry(std::string_view entry, std::string& words) {
+  // `parenthesis` tells that the entry holds a "(" or a ")".
+  void AddEntry(std::string_view entry, bool parenthesis, std::string& words) {
     if (entry.empty() || IsLabelEntry(entry)) return;
-    list_.push_back({WordOf(entry, words), entry, list_.size()});
+    list_.push_back({WordOf(entry, parenthesis, words), entry, list_.size()});
   }
 
-  // The entries of a text without quotes as the token cursor splits it, in one walk:
-  // the runs between blanks, but one that starts with DATA runs to the end.
+  // The entries of a text without quotes as the token cursor splits it, in one walk that
+  // also notes their parentheses: the runs between blanks, but one that starts with DATA
+  // runs to the end.
   void SplitUnquoted(std::string_view text, std::string& words) {
     size_t end = text.size();
     while (end > 0 && text[end - 1] == ' ') --end;
@@ -172,9 +178,17 @@ class LineVariables {
     while (start < end) {
       // The text ends in no blank, so a run follows the blanks.
       while (text[start] == ' ') ++start;
-      size_t stop = StartsWith(text.substr(start), "DATA") ? end : text.find(' ', start);
-      stop = std::min(stop, end);
-      AddEntry(text.substr(start, stop - start), words);
+      const std::string_view rest = text.substr(start, end - start);
+      size_t stop = start;
+      bool parenthesis = false;
+      if (StartsWith(rest, "DATA")) {
+        stop = end;
+        parenthesis = HasParenthesis(rest);
+      } else {
+        for (; stop < end && text[stop] != ' '; ++stop)
+          parenthesis = parenthesis || kParentheses.Has(text[stop]);
+      }
+      AddEntry(text.substr(start, stop - start), parenthesis, words);
       start = stop;
     }
   }
