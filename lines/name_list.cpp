@@ -49,15 +49,6 @@ inline size_t HashOf(std::string_view name) {
   return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
-// Names are short: compared here they cost less than the call a library compare
-// takes, and the probe then calls nothing.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 std::string_view NameIndex::Name(size_t number) const {

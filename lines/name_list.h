@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,32 @@ struct TextHash {
 
 // A set of texts that a view can be looked up in without making a text of it.
 using NameSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+
+// The two texts are the same. Names are short: compared eight or four bytes at a time,
+// the last load overlapping the one before it, they cost less than the call a library
+// compare takes. Inline, as the word loop asks it of every word it cases.
+inline bool SameName(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* const p = a.data();
+  const char* const q = b.data();
+  auto same = [p, q](size_t at, size_t bytes) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, p + at, bytes);
+    std::memcpy(&y, q + at, bytes);
+    return x == y;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (!same(i, 8)) return false;
+    return same(n - 8, 8);
+  }
+  if (n >= 4) return same(0, 4) && same(n - 4, 4);
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
+}
 
 // A set of names for lists that grow with the program (labels, variables): the names
 // stand one after the other in one buffer, and a table of name numbers, at most half

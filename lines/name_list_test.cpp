@@ -7,6 +7,26 @@
 namespace quillo {
 namespace {
 
+// Every length the loads split differently (none, the bytes one by one, two overlapping
+// fours, eights with an overlapping last one), with one byte changed at each place.
+TEST(SameName, TellsTextsApartByEveryByte) {
+  for (size_t n = 0; n <= 25; ++n) {
+    std::string a;
+    for (size_t i = 0; i < n; ++i) a += static_cast<char>('A' + i);
+    std::string b = a;
+    EXPECT_TRUE(SameName(a, b)) << n;
+    for (size_t i = 0; i < n; ++i) {
+      b[i] = '\x80';
+      EXPECT_FALSE(SameName(a, b)) << n << " at " << i;
+      b[i] = a[i];
+    }
+    EXPECT_FALSE(SameName(a, a + "A")) << n;
+  }
+  // Only the bytes of the views count, not what stands after them.
+  EXPECT_TRUE(SameName(std::string_view("ABCDEFGHX", 8), std::string_view("ABCDEFGHY", 8)));
+  EXPECT_TRUE(SameName(std::string_view("ABCX", 3), std::string_view("ABCY", 3)));
+}
+
 TEST(NameIndex, HoldsWhatWasInsertedOnce) {
   NameIndex index;
   EXPECT_FALSE(index.Holds("X"));

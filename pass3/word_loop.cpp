@@ -281,14 +281,6 @@ class LineWords {
   size_t pos_ = 0;
 };
 
-// Short texts compared without a library call.
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 // The room of the variable lists, kept from line to line.
 VariableRoom& Room() {
   static VariableRoom room;
@@ -373,7 +365,7 @@ void Loop::Result(std::string* out) {
     const std::string_view new_word = NewWord(word, start, before);
     if (new_word.empty()) continue;
     // Most keywords stand in their case already, and are copied with the text around them.
-    if (!SameText(new_word, word)) {
+    if (!SameName(new_word, word)) {
       result.append(line_.substr(copied, start - copied));
       result += new_word;
       copied = start + word.size();
