@@ -66,13 +66,23 @@ size_t NameIndex::SlotOf(std::string_view name) const {
 }
 
 bool NameIndex::Insert(std::string_view name) {
-  if (2 * (starts_.size() + 1) > slots_.size()) Grow();
-  size_t slot = SlotOf(name);
+  if (slots_.empty()) Grow();
+  const size_t slot = SlotOf(name);
   if (slots_[slot] != kEmpty) return false;
+  Place(name, slot);
+  return true;
+}
+
+// Apart from Insert, so that a name found costs none of the work of one added.
+void NameIndex::Place(std::string_view name, size_t slot) {
+  // The table grows only for a name it takes, whose slot then moves.
+  if (2 * (starts_.size() + 1) > slots_.size()) {
+    Grow();
+    slot = SlotOf(name);
+  }
   starts_.push_back(names_.size());
   names_.append(name);
   slots_[slot] = static_cast<uint32_t>(starts_.size());
-  return true;
 }
 
 // Twice the slots; every name is placed again.
@@ -100,8 +110,10 @@ void NameList::Add(std::string_view entry) {
 }
 
 bool NameList::AddIfNew(std::string_view entry) {
-  if (Holds(entry)) return false;
-  Add(entry);
+  // The index is probed once: inserting tells whether the entry was there.
+  if (!entry.empty() && !index_.Insert(entry)) return false;
+  text_.append(entry);
+  text_ += ' ';
   return true;
 }
 

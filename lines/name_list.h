@@ -70,6 +70,8 @@ class NameIndex {
   std::string_view Name(size_t number) const;
   // The slot that holds the name, or the empty slot where it would go.
   size_t SlotOf(std::string_view name) const;
+  // Adds the name at the empty slot SlotOf gave it.
+  [[gnu::noinline]] void Place(std::string_view name, size_t slot);
   void Grow();
 
   std::string names_;
