@@ -19,6 +19,7 @@ namespace quillo {
 namespace {
 
 constexpr CharSet kWordDelimiters(" +-*\\():;,<>=^/");
+constexpr CharSet kDelimitersAndQuote(" +-*\\():;,<>=^/\"");
 constexpr CharSet kTypeChars("$%&!#@");
 constexpr CharSet kBlank(" ");
 constexpr CharSet kParentheses("()");
@@ -260,15 +261,21 @@ class LineWords {
       if (!quoted)
         for (size_t k = start; k < i; ++k) folded[k] = UpperChar(t[k]);
     } else {
-      while (i < t.size() && !kWordDelimiters.Has(t[i])) {
-        if (t[i] == '"') {
-          quoted = true;
-          const size_t close = t.find('"', i + 1);
-          i = close == t.npos ? t.size() : close + 1;
-        } else {
-          folded[i] = UpperChar(t[i]);
-          ++i;
+      // One look-up a character tells both a delimiter and a quote.
+      for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (!kDelimitersAndQuote.Has(c)) {
+          folded[i] = UpperChar(c);
+          continue;
         }
+        if (c != '"') break;
+        quoted = true;
+        const size_t close = t.find('"', i + 1);
+        if (close == t.npos) {
+          i = t.size();
+          break;
+        }
+        i = close;
       }
     }
     pos_ = i;

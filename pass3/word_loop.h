@@ -53,12 +53,15 @@ class RoutineNames {
   // every word of a line.
   bool HoldsUpper(std::string_view upper) const {
     size_t end = upper.size();
-    while (end > 0 && IsTypeChar(upper[end - 1])) --end;
+    while (end > 0 && kTypeChars.Has(upper[end - 1])) --end;
     std::string_view bare = upper.substr(0, end);
     return shapes_.MayHold(bare) && names_.Holds(bare);
   }
 
  private:
+  // The characters of IsTypeChar, told with one look-up.
+  static constexpr CharSet kTypeChars{"$%&!#@"};
+
   NameIndex names_;
   NameShapes shapes_;
 };
