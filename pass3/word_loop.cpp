@@ -334,8 +334,9 @@ class Loop {
   std::optional<LineVariables> variables_;
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
-  std::string_view upper_;  // the word being cased, folded
-  std::string new_word_;    // the word as it is written; its room serves every word
+  std::string_view first_word_;  // the line's first word, once it is taken
+  std::string_view upper_;       // the word being cased, folded
+  std::string new_word_;         // the word as it is written; its room serves every word
 };
 
 void Loop::Result(std::string* out) {
@@ -359,6 +360,7 @@ void Loop::Result(std::string* out) {
     std::string_view before = previous;
     previous = word;
     if (word.empty()) continue;
+    if (first_word_.empty()) first_word_ = word;
     size_t start = static_cast<size_t>(word.data() - text.data());
     if (ends_in_colon) {
       size_t rest_start = words.Pos();
@@ -414,8 +416,14 @@ std::string_view Loop::NewWord(std::string_view word, size_t start, std::string_
 const LineVariables& Loop::Variables() {
   if (variables_) return *variables_;
   // A line that is one jump («GOTO Lab1090», as pass 2 writes every jump to a number)
-  // lists no variable, and pass 2 leaves many such lines.
-  if (!scan_text_ && !LoneJumpTarget(TrimmedView(line_)).empty()) scan_text_ = std::string_view();
+  // lists no variable, and pass 2 leaves many such lines. Only a line whose first word
+  // is the jump or the line's number may be one; any other is scanned, which gives a
+  // lone jump no variable either.
+  const std::string_view first = first_word_;
+  const bool may_jump = !first.empty() && (IsDigit(first[0]) || EqualsFolded(first, "GOTO") ||
+                                           EqualsFolded(first, "GOSUB"));
+  if (!scan_text_ && may_jump && !LoneJumpTarget(TrimmedView(line_)).empty())
+    scan_text_ = std::string_view();
   // The list views the scanner's memory, which holds until the next scan: nothing the
   // loop calls scans a line.
   if (!scan_text_) scan_text_ = ScanStatement(line_);

@@ -225,6 +225,8 @@ TEST_F(WordLoopTest, FindsNoVariableInALineThatOnlyJumps) {
   const std::vector<Case> cases = {
       {"goto Lab10", "GOTO Lab10"},
       {"  gosub  Show2  ", "  GOSUB  Show2  "},
+      // After the line's own number.
+      {"10 goto Lab20", "10 GOTO Lab20"},
       {"goto Done", "GOTO done"},
       // The scan cuts its list at DATA, leaving X, which is no word of the line.
       {"GOTO XDATA", "GOTO XDATA"},
