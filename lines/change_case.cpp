@@ -24,21 +24,19 @@ std::string ChangeCase(std::string_view text, std::string_view case_letter) {
 }
 
 void ChangeCase(std::string_view text, std::string_view case_letter, std::string* out) {
-  out->assign(text);
   const char mode = case_letter.size() == 1 ? UpperChar(case_letter[0]) : 'N';
-  if (mode != 'U' && mode != 'L' && mode != 'C') return;
-  const size_t first = FirstAsciiLetter(text);
-  if (first == std::string_view::npos) return;
-  char* const c = out->data();
-  const size_t size = out->size();
-  if (mode == 'U') {
-    for (size_t i = 0; i < size; ++i) c[i] = UpperChar(c[i]);
-  } else if (mode == 'L') {
-    for (size_t i = 0; i < size; ++i) c[i] = LowerChar(c[i]);
-  } else {
-    for (size_t i = 0; i <= first; ++i) c[i] = UpperChar(c[i]);
-    for (size_t i = first + 1; i < size; ++i) c[i] = LowerChar(c[i]);
+  const bool changes = mode == 'U' || mode == 'L' || mode == 'C';
+  const size_t first = changes ? FirstAsciiLetter(text) : std::string_view::npos;
+  if (first == std::string_view::npos) {
+    out->assign(text);
+    return;
   }
+  // Upper case before `lower_from`, lower case from there, written in one walk.
+  const size_t size = text.size();
+  const size_t lower_from = mode == 'U' ? size : mode == 'L' ? 0 : first + 1;
+  out->resize(size);
+  char* const c = out->data();
+  for (size_t i = 0; i < size; ++i) c[i] = i < lower_from ? UpperChar(text[i]) : LowerChar(text[i]);
 }
 
 }  // namespace quillo
