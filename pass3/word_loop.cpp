@@ -22,7 +22,7 @@ constexpr CharSet kWordDelimiters(" +-*\\():;,<>=^/");
 constexpr CharSet kDelimitersAndQuote(" +-*\\():;,<>=^/\"");
 constexpr CharSet kTypeChars("$%&!#@");
 constexpr CharSet kBlank(" ");
-constexpr CharSet kParentheses("()");
+constexpr CharSet kBlankAndParentheses(" ()");
 
 // The name without the type characters at its end.
 std::string_view WithoutTypeChars(std::string_view name) {
@@ -186,8 +186,13 @@ class LineVariables {
         stop = end;
         parenthesis = HasParenthesis(rest);
       } else {
-        for (; stop < end && text[stop] != ' '; ++stop)
-          parenthesis = parenthesis || kParentheses.Has(text[stop]);
+        // One look-up a character tells the blank that ends the entry and a parenthesis.
+        for (; stop < end; ++stop) {
+          const char c = text[stop];
+          if (!kBlankAndParentheses.Has(c)) continue;
+          if (c == ' ') break;
+          parenthesis = true;
+        }
       }
       AddEntry(text.substr(start, stop - start), parenthesis, words);
       start = stop;
