@@ -22,7 +22,7 @@ constexpr CharSet kWordDelimiters(" +-*\\():;,<>=^/");
 constexpr CharSet kDelimitersAndQuote(" +-*\\():;,<>=^/\"");
 constexpr CharSet kTypeChars("$%&!#@");
 constexpr CharSet kBlank(" ");
-constexpr CharSet kBlankAndParentheses(" ()");
+constexpr CharSet kEntryMarks(" ()\"");
 
 // The name without the type characters at its end.
 std::string_view WithoutTypeChars(std::string_view name) {
@@ -87,9 +87,13 @@ class LineVariables {
     list_.clear();
     // The words are no longer than the entries, so `words` never moves.
     room.words.clear();
-    if (Contains(scan_text, '"')) {
-      // The entries view the text the cursor splits. The cursor would close an open
-      // literal in a copy of its own, gone with it, so that copy is made here.
+    room.words.reserve(scan_text.size());
+    if (!SplitUnquoted(scan_text, room.words)) {
+      // A text with a quote. The entries view the text the cursor splits. The cursor
+      // would close an open literal in a copy of its own, gone with it, so that copy is
+      // made here.
+      list_.clear();
+      room.words.clear();
       std::string_view text = ClosedText(scan_text, room.closed);
       room.words.reserve(text.size());
       TokenCursor entries(text);
@@ -97,9 +101,6 @@ class LineVariables {
         std::string_view entry = entries.Next(kBlank);
         AddEntry(entry, HasParenthesis(entry), room.words);
       }
-    } else {
-      room.words.reserve(scan_text.size());
-      SplitUnquoted(scan_text, room.words);
     }
     if (list_.size() < 2) return;
     if (list_.size() <= kFewEntries) {
@@ -171,8 +172,8 @@ class LineVariables {
 
   // The entries of a text without quotes as the token cursor splits it, in one walk that
   // also notes their parentheses: the runs between blanks, but one that starts with DATA
-  // runs to the end.
-  void SplitUnquoted(std::string_view text, std::string& words) {
+  // runs to the end. False, with the list unfinished, for a text with a quote.
+  bool SplitUnquoted(std::string_view text, std::string& words) {
     size_t end = text.size();
     while (end > 0 && text[end - 1] == ' ') --end;
     size_t start = 0;
@@ -183,20 +184,24 @@ class LineVariables {
       size_t stop = start;
       bool parenthesis = false;
       if (StartsWith(rest, "DATA")) {
+        if (Contains(rest, '"')) return false;
         stop = end;
         parenthesis = HasParenthesis(rest);
       } else {
-        // One look-up a character tells the blank that ends the entry and a parenthesis.
+        // One look-up a character tells the blank that ends the entry, a parenthesis
+        // and a quote.
         for (; stop < end; ++stop) {
           const char c = text[stop];
-          if (!kBlankAndParentheses.Has(c)) continue;
+          if (!kEntryMarks.Has(c)) continue;
           if (c == ' ') break;
+          if (c == '"') return false;
           parenthesis = true;
         }
       }
       AddEntry(text.substr(start, stop - start), parenthesis, words);
       start = stop;
     }
+    return true;
   }
 
   void KeepFirstOfEachEntry() {
