@@ -55,9 +55,10 @@ expect_restored() {
 }
 
 # Esc ends the run in order: exit code 0. A lone Esc byte is told from the start of a
-# key's sequence by the quiet after it, so that run is given lines enough to notice.
+# key's sequence by the quiet after it, so that run is given lines enough to notice,
+# with room to spare for a key that reaches a busy machine late.
 cp "$WORK/original" "$WORK/long"
-for i in $(seq 30000); do printf 'PRINT "line %d"\r\n' "$i"; done >>"$WORK/long"
+perl -e 'printf "PRINT \"line %d\"\r\n", $_ for 1 .. 300000' >>"$WORK/long"
 for stop in Escape C-c TERM HUP; do
   source=original
   [ "$stop" = Escape ] && source=long
