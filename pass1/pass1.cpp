@@ -311,6 +311,191 @@ bool JumpsNowhere(std::string_view code, const BranchWalk& branches) {
   return true;
 }
 
+// The words of a compressed line read one by one, for the shapes the quick label
+// search knows. Keywords are matched in any letter case, as the scan matches them.
+struct ShapeReader {
+  std::string_view s;
+  size_t i = 0;
+
+  bool Done() const { return i == s.size(); }
+  bool Take(std::string_view upper) {
+    if (!EqualsFolded(s.substr(i, upper.size()), upper)) return false;
+    i += upper.size();
+    return true;
+  }
+  // A run of letters and digits; the grammar then wants a character that ends the
+  // scan's words too (a blank, an operator or a separator).
+  std::string_view Word() {
+    const size_t start = i;
+    while (i < s.size() && (IsAsciiLetter(s[i]) || IsDigit(s[i]))) ++i;
+    return s.substr(start, i - start);
+  }
+};
+
+bool IsBranchWord(std::string_view word) {
+  for (std::string_view branch : kBranchWords)
+    if (EqualsFolded(word, branch)) return true;
+  return false;
+}
+
+bool IsDigits(std::string_view word) {
+  if (word.empty()) return false;
+  for (char c : word)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+// A name the scan reads as one word and that makes no jump position of the word
+// behind it.
+bool IsPlainName(std::string_view word) {
+  return !word.empty() && IsAsciiLetter(word[0]) && !IsBranchWord(word);
+}
+
+// A line number short enough to be summed exactly; other numbers go to the scan.
+bool IsShortNumber(std::string_view word) {
+  return IsDigits(word) && word.size() <= 9;
+}
+
+bool IsZeroDigits(std::string_view digits) {
+  return digits.find_first_not_of('0') == std::string_view::npos;
+}
+
+// How a word after a branch word is told a jump target.
+enum class TargetRule {
+  kJump,    // after GOTO or GOSUB: any word not computed with
+  kClause,  // after THEN or ELSE, ending its clause: no keyword either
+  kListed,  // an item of an ON list: any item but line 0
+};
+
+struct QuickTarget {
+  std::string_view word;
+  TargetRule rule;
+};
+
+struct QuickShape {
+  std::array<QuickTarget, 8> targets{};
+  size_t count = 0;
+  bool Add(std::string_view word, TargetRule rule) {
+    if (count == targets.size()) return false;
+    targets[count++] = {word, rule};
+    return true;
+  }
+};
+
+bool ReadTarget(ShapeReader& r, TargetRule rule, QuickShape& shape) {
+  std::string_view word = r.Word();
+  if (!IsShortNumber(word) && !IsPlainName(word)) return false;
+  return shape.Add(word, rule);
+}
+
+// «A op B» with op one of = < > <= >= <>, and no blank, as compression leaves it.
+bool ReadCondition(ShapeReader& r) {
+  for (int side = 0; side < 2; ++side) {
+    std::string_view word = r.Word();
+    if (!IsDigits(word) && !IsPlainName(word)) return false;
+    if (side == 1) return true;
+    if (r.Take("<>") || r.Take("<=") || r.Take(">=") || r.Take("<") || r.Take(">") || r.Take("="))
+      continue;
+    return false;
+  }
+  return false;
+}
+
+// A clause after THEN or ELSE: a target, GOTO or GOSUB and a target, or (`last`
+// allowing) «PRINT "text"[;name]:GOTO target». Sets `last` when the clause must end the
+// line.
+bool ReadClause(ShapeReader& r, QuickShape& shape, bool* last) {
+  if (r.Take("GOTO ") || r.Take("GOSUB ")) return ReadTarget(r, TargetRule::kJump, shape);
+  if (!r.Take("PRINT \"")) return ReadTarget(r, TargetRule::kClause, shape);
+  // A "," in the text would have the scan look for an ON list in it.
+  const size_t close = r.s.find('"', r.i);
+  if (close == std::string_view::npos || r.s.substr(r.i, close - r.i).find(',') != r.s.npos)
+    return false;
+  r.i = close + 1;
+  if (r.Take(";") && !IsPlainName(r.Word())) return false;
+  if (!r.Take(":GOTO ") && !r.Take(":GOSUB ")) return false;
+  *last = true;
+  return ReadTarget(r, TargetRule::kJump, shape);
+}
+
+// «ON name GOTO list» or «ON name GOSUB list»: targets parted by "," alone.
+bool ReadOnList(ShapeReader& r, QuickShape& shape) {
+  std::string_view selector = r.Word();
+  if (!IsPlainName(selector) || (!r.Take(" GOTO ") && !r.Take(" GOSUB "))) return false;
+  do {
+    std::string_view word = r.Word();
+    // The scan marks every word that equals an item, the selector and the keywords
+    // too; a name item that could be one of them is left to it.
+    if (!IsShortNumber(word) &&
+        (!IsPlainName(word) || word == selector || EqualsFolded(word, "ON")))
+      return false;
+    if (!shape.Add(word, TargetRule::kListed)) return false;
+  } while (r.Take(","));
+  // A single target has no list: the scan takes it as the word after GOTO.
+  if (shape.count == 1) shape.targets[0].rule = TargetRule::kJump;
+  return r.Done();
+}
+
+// The shape of a compressed line that the quick label search knows, after the line's
+// own number (a short one other than 0) if it has one:
+//   ON name GOTO|GOSUB target,target...
+//   IF a op b THEN clause [ELSE clause]
+//   ELSEIF a op b THEN
+// The scan gives such a line no label but its own number and the targets QuickShape
+// holds, each by its rule. False for any other line.
+bool ReadQuickShape(std::string_view line, QuickShape& shape) {
+  // The scan parts "DATA" from a name and drops all after it; in a long line it asks
+  // its operand question otherwise.
+  if (line.size() > 500 || FindFolded(line, "DATA") != std::string_view::npos) return false;
+  ShapeReader r{line};
+  if (!line.empty() && IsDigit(line[0])) {
+    std::string_view number = r.Word();
+    if (!IsShortNumber(number) || IsZeroDigits(number) || !r.Take(" ")) return false;
+  }
+  if (r.Take("ON ")) return ReadOnList(r, shape);
+  if (r.Take("ELSEIF ")) return ReadCondition(r) && r.Take(" THEN") && r.Done();
+  if (!r.Take("IF ") || !ReadCondition(r) || !r.Take(" THEN ")) return false;
+  bool last = false;
+  if (!ReadClause(r, shape, &last)) return false;
+  if (!last && r.Take(" ELSE ") && !ReadClause(r, shape, &last)) return false;
+  return r.Done();
+}
+
+// The characters behind a word that make it computed with or assigned to.
+constexpr CharSet kOperandMarks("=+-\\*^");
+
+// The word stands somewhere in the line, in a literal too, directly before one of
+// kOperandMarks: the scan takes it for no jump target then.
+bool StandsBeforeOperandMark(std::string_view line, std::string_view word) {
+  for (size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if (end < line.size() && kOperandMarks.Has(line[end])) return true;
+  }
+  return false;
+}
+
+bool IsQuickTarget(std::string_view line, const QuickTarget& target) {
+  std::string_view word = target.word;
+  const bool number = IsDigits(word);
+  if (number && IsZeroDigits(word)) return false;
+  if (target.rule == TargetRule::kListed) return true;
+  // No keyword is a number.
+  if (target.rule == TargetRule::kClause && !number && Keywords().HoldsAnyForm(word)) return false;
+  return !StandsBeforeOperandMark(line, word);
+}
+
+// The label search of a compressed line of a shape ReadQuickShape knows, without the
+// scan: its targets are collected in their order. False, with nothing collected, for
+// any other line.
+bool SearchQuickShape(Pass1& pass, std::string_view line) {
+  QuickShape shape;
+  if (!ReadQuickShape(line, shape)) return false;
+  for (size_t k = 0; k < shape.count; ++k)
+    if (IsQuickTarget(line, shape.targets[k]))
+      AddFoldedLabel(pass, FoldedLabel(pass, shape.targets[k].word), false);
+  return true;
+}
+
 // The line without its remark; most lines hold no apostrophe and are all code.
 std::string_view CodeOf(const std::string& joined) {
   if (!Contains(joined, '\'')) return joined;
@@ -343,6 +528,7 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   std::string line = SpaceOperators(code);
   std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty() || trimmed[0] == '\'') return;
+  if (SearchQuickShape(pass, line)) return;
   SearchLabels(pass, std::move(line), LeadingValue(joined));
 }
 

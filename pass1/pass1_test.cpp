@@ -75,6 +75,29 @@ TEST(Pass1, DecidesWhichLinesNameLabels) {
   for (const Case& c : cases) EXPECT_EQ(Pass1On(c.source).labels, c.labels) << c.source;
 }
 
+// ON lists and IF lines with jumps are the lines most often searched for labels.
+TEST(Pass1, TakesTheTargetsOfJumpLists) {
+  struct Case {
+    const char* source;
+    const char* labels;
+  } cases[] = {
+      {"10 ON X GOTO 20, 30, 0, 40\n", " 20 30 40 "},  // line 0 is no target
+      {"ON X GOSUB Alpha, beta\n", " ALPHA BETA "},
+      {"ON X GOTO 0\n", " "},
+      {"ON b GOTO a, b\n", " B A "},  // the selector equals an item: marked first
+      {"10 IF A = 20 THEN 20 ELSE 30\n", " 20 30 "},
+      {"IF X20 = 1 THEN 20 ELSE 30\n", " 30 "},  // "20" stands before "=": a variable
+      {"IF A < B THEN GOTO Done ELSE GOSUB 0\n", " DONE "},
+      {"IF A <> B THEN CLS ELSE Again\n", " AGAIN "},  // a keyword opens a statement
+      {"IF a >= 1 then goto 10 else 10\n", " 10 "},
+      {"100 IF A > 5 THEN PRINT \"Over\"; A: GOTO 10\n", " 10 "},
+      {"IF A > 5 THEN PRINT \"A-\": GOSUB A\n", " "},  // the "A-" in the text counts
+      {"IF A = B THEN GOTO Metadata\n", " "},
+      {"20 ELSEIF A = 1 THEN\n", " "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pass1On(c.source).labels, c.labels) << c.source;
+}
+
 TEST(Pass1, RoutinesOfTheSourceAreCallsNotLabels) {
   Collected c = Pass1On(
       "DECLARE SUB SetScore ()\r\nIF Vegas THEN SetScore: BEEP\r\nSUB Bar(x)\r\nEND SUB\r\n");
