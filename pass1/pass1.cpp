@@ -83,9 +83,12 @@ void AddRoutineName(Run& run, const std::string& name) {
 // The entry folded, without its colons, in the pass's label room.
 std::string_view FoldedLabel(Pass1& pass, std::string_view entry) {
   std::string& name = pass.label_room;
-  name.clear();
+  // Written into room of the entry's size, cut to its length, not appended to.
+  name.resize(entry.size());
+  size_t used = 0;
   for (char c : entry)
-    if (c != ':') name += UpperChar(c);
+    if (c != ':') name[used++] = UpperChar(c);
+  name.resize(used);
   return name;
 }
 
@@ -311,17 +314,40 @@ bool JumpsNowhere(std::string_view code, const BranchWalk& branches) {
   return true;
 }
 
-// The words of a compressed line read one by one, for the shapes the quick label
-// search knows. Keywords are matched in any letter case, as the scan matches them.
+// The code of a line read word by word, for the shapes the quick label search knows.
+// Spacing makes one blank of a blank run between two words and drops those beside an
+// operator or separator: the reader takes any blank run there. Keywords are matched
+// in any letter case, as the scan matches them.
 struct ShapeReader {
   std::string_view s;
   size_t i = 0;
+  // Where the PRINT text of the line stands, quotes and all; empty when it has none.
+  size_t text_start = 0;
+  size_t text_end = 0;
 
   bool Done() const { return i == s.size(); }
+  char Next() const { return i < s.size() ? s[i] : '\0'; }
+  // The keyword stands next, and is left there.
+  bool At(std::string_view upper) const { return EqualsFolded(s.substr(i, upper.size()), upper); }
   bool Take(std::string_view upper) {
-    if (!EqualsFolded(s.substr(i, upper.size()), upper)) return false;
+    if (!At(upper)) return false;
     i += upper.size();
     return true;
+  }
+  bool TakeChar(char c) {
+    if (Next() != c) return false;
+    ++i;
+    return true;
+  }
+  // One blank or more between two words.
+  bool Blank() {
+    if (Next() != ' ') return false;
+    Gap();
+    return true;
+  }
+  // Blanks beside an operator or separator.
+  void Gap() {
+    while (i < s.size() && s[i] == ' ') ++i;
   }
   // A run of letters and digits; the grammar then wants a character that ends the
   // scan's words too (a blank, an operator or a separator).
@@ -346,9 +372,10 @@ bool IsDigits(std::string_view word) {
 }
 
 // A name the scan reads as one word and that makes no jump position of the word
-// behind it.
+// behind it; nor is it a REM, which spacing turns into a remark.
 bool IsPlainName(std::string_view word) {
-  return !word.empty() && IsAsciiLetter(word[0]) && !IsBranchWord(word);
+  return !word.empty() && IsAsciiLetter(word[0]) && !IsBranchWord(word) &&
+         !EqualsFolded(word, "REM");
 }
 
 // A line number short enough to be summed exactly; other numbers go to the scan.
@@ -388,41 +415,70 @@ bool ReadTarget(ShapeReader& r, TargetRule rule, QuickShape& shape) {
   return shape.Add(word, rule);
 }
 
-// «A op B» with op one of = < > <= >= <>, and no blank, as compression leaves it.
+// «A op B» with op one of = < > <= >= <>, written without a blank inside.
 bool ReadCondition(ShapeReader& r) {
-  for (int side = 0; side < 2; ++side) {
-    std::string_view word = r.Word();
-    if (!IsDigits(word) && !IsPlainName(word)) return false;
-    if (side == 1) return true;
-    if (r.Take("<>") || r.Take("<=") || r.Take(">=") || r.Take("<") || r.Take(">") || r.Take("="))
-      continue;
+  std::string_view left = r.Word();
+  if (!IsDigits(left) && !IsPlainName(left)) return false;
+  r.Gap();
+  if (r.TakeChar('<')) {
+    if (!r.TakeChar('>')) r.TakeChar('=');
+  } else if (r.TakeChar('>')) {
+    r.TakeChar('=');
+  } else if (!r.TakeChar('=')) {
     return false;
   }
-  return false;
+  r.Gap();
+  std::string_view right = r.Word();
+  return IsDigits(right) || IsPlainName(right);
 }
 
-// A clause after THEN or ELSE: a target, GOTO or GOSUB and a target, or (`last`
-// allowing) «PRINT "text"[;name]:GOTO target». Sets `last` when the clause must end the
-// line.
-bool ReadClause(ShapeReader& r, QuickShape& shape, bool* last) {
-  if (r.Take("GOTO ") || r.Take("GOSUB ")) return ReadTarget(r, TargetRule::kJump, shape);
-  if (!r.Take("PRINT \"")) return ReadTarget(r, TargetRule::kClause, shape);
+bool ReadJump(ShapeReader& r, QuickShape& shape) {
+  return (r.Take("GOTO") || r.Take("GOSUB")) && r.Blank() &&
+         ReadTarget(r, TargetRule::kJump, shape);
+}
+
+// «PRINT "text"[;name]:GOTO target» after THEN. Spacing leaves it as it is but for
+// its blanks: the text has its blank in front and a separator behind, and the name
+// starts no ELSE that it would part from the ";".
+bool ReadPrintClause(ShapeReader& r, QuickShape& shape) {
+  if (!r.Take("PRINT") || !r.Blank() || r.Next() != '"') return false;
+  const size_t close = r.s.find('"', r.i + 1);
+  if (close == std::string_view::npos) return false;
   // A "," in the text would have the scan look for an ON list in it.
-  const size_t close = r.s.find('"', r.i);
-  if (close == std::string_view::npos || r.s.substr(r.i, close - r.i).find(',') != r.s.npos)
-    return false;
+  if (r.s.substr(r.i, close - r.i).find(',') != std::string_view::npos) return false;
+  r.text_start = r.i;
+  r.text_end = close + 1;
   r.i = close + 1;
-  if (r.Take(";") && !IsPlainName(r.Word())) return false;
-  if (!r.Take(":GOTO ") && !r.Take(":GOSUB ")) return false;
-  *last = true;
-  return ReadTarget(r, TargetRule::kJump, shape);
+  r.Gap();
+  if (r.TakeChar(';')) {
+    r.Gap();
+    std::string_view name = r.Word();
+    if (!IsPlainName(name) || EqualsFolded(name.substr(0, 4), "ELSE")) return false;
+    r.Gap();
+  }
+  if (!r.TakeChar(':')) return false;
+  r.Gap();
+  return ReadJump(r, shape);
 }
 
-// «ON name GOTO list» or «ON name GOSUB list»: targets parted by "," alone.
+// A clause after THEN or ELSE: a target, GOTO or GOSUB and a target, or (after THEN
+// only) a PRINT clause, which must end the line: `last` is set then.
+bool ReadClause(ShapeReader& r, QuickShape& shape, bool* last) {
+  if (r.At("GOTO") || r.At("GOSUB")) return ReadJump(r, shape);
+  if (r.At("PRINT")) {
+    *last = true;
+    return ReadPrintClause(r, shape);
+  }
+  return ReadTarget(r, TargetRule::kClause, shape);
+}
+
+// «ON name GOTO list» or «ON name GOSUB list»: targets parted by ",".
 bool ReadOnList(ShapeReader& r, QuickShape& shape) {
   std::string_view selector = r.Word();
-  if (!IsPlainName(selector) || (!r.Take(" GOTO ") && !r.Take(" GOSUB "))) return false;
+  if (!IsPlainName(selector) || !r.Blank() || (!r.Take("GOTO") && !r.Take("GOSUB")) || !r.Blank())
+    return false;
   do {
+    r.Gap();
     std::string_view word = r.Word();
     // The scan marks every word that equals an item, the selector and the keywords
     // too; a name item that could be one of them is left to it.
@@ -430,68 +486,81 @@ bool ReadOnList(ShapeReader& r, QuickShape& shape) {
         (!IsPlainName(word) || word == selector || EqualsFolded(word, "ON")))
       return false;
     if (!shape.Add(word, TargetRule::kListed)) return false;
-  } while (r.Take(","));
+    r.Gap();
+  } while (r.TakeChar(','));
   // A single target has no list: the scan takes it as the word after GOTO.
   if (shape.count == 1) shape.targets[0].rule = TargetRule::kJump;
   return r.Done();
 }
 
-// The shape of a compressed line that the quick label search knows, after the line's
+// Reads the code of a line of a shape the quick label search knows, after the line's
 // own number (a short one other than 0) if it has one:
-//   ON name GOTO|GOSUB target,target...
+//   ON name GOTO|GOSUB target, target...
 //   IF a op b THEN clause [ELSE clause]
 //   ELSEIF a op b THEN
-// The scan gives such a line no label but its own number and the targets QuickShape
-// holds, each by its rule. False for any other line.
-bool ReadQuickShape(std::string_view line, QuickShape& shape) {
+// The scan gives the compressed line no label but its own number and the targets
+// `shape` holds, each by its rule. False for any other line.
+bool ReadQuickShape(ShapeReader& r, QuickShape& shape) {
+  std::string_view code = r.s;
   // The scan parts "DATA" from a name and drops all after it; in a long line it asks
-  // its operand question otherwise.
-  if (line.size() > 500 || FindFolded(line, "DATA") != std::string_view::npos) return false;
-  ShapeReader r{line};
-  if (!line.empty() && IsDigit(line[0])) {
+  // its operand question otherwise. Spacing keeps a last character that is a letter
+  // or digit as it is, and so reads the shapes as their blanks alone.
+  if (code.size() > 500 || code.empty() || (!IsAsciiLetter(code.back()) && !IsDigit(code.back())) ||
+      FindFolded(code, "DATA") != std::string_view::npos)
+    return false;
+  if (IsDigit(code[0])) {
     std::string_view number = r.Word();
-    if (!IsShortNumber(number) || IsZeroDigits(number) || !r.Take(" ")) return false;
+    if (!IsShortNumber(number) || IsZeroDigits(number) || !r.Blank()) return false;
   }
-  if (r.Take("ON ")) return ReadOnList(r, shape);
-  if (r.Take("ELSEIF ")) return ReadCondition(r) && r.Take(" THEN") && r.Done();
-  if (!r.Take("IF ") || !ReadCondition(r) || !r.Take(" THEN ")) return false;
+  if (r.Take("ON")) return r.Blank() && ReadOnList(r, shape);
+  if (r.Take("ELSEIF"))
+    return r.Blank() && ReadCondition(r) && r.Blank() && r.Take("THEN") && r.Done();
+  if (!r.Take("IF") || !r.Blank() || !ReadCondition(r) || !r.Blank() || !r.Take("THEN") ||
+      !r.Blank())
+    return false;
   bool last = false;
   if (!ReadClause(r, shape, &last)) return false;
-  if (!last && r.Take(" ELSE ") && !ReadClause(r, shape, &last)) return false;
+  if (!last && r.Blank() && (!r.Take("ELSE") || !r.Blank() || !ReadClause(r, shape, &last)))
+    return false;
   return r.Done();
 }
 
 // The characters behind a word that make it computed with or assigned to.
 constexpr CharSet kOperandMarks("=+-\\*^");
 
-// The word stands somewhere in the line, in a literal too, directly before one of
-// kOperandMarks: the scan takes it for no jump target then.
-bool StandsBeforeOperandMark(std::string_view line, std::string_view word) {
-  for (size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
-    const size_t end = at + word.size();
-    if (end < line.size() && kOperandMarks.Has(line[end])) return true;
+// The word stands somewhere in the compressed line, in the PRINT text too, directly
+// before one of kOperandMarks: the scan takes it for no jump target then. Spacing
+// drops the blanks in front of a mark, but not in the text.
+bool StandsBeforeOperandMark(const ShapeReader& r, std::string_view word) {
+  std::string_view code = r.s;
+  for (size_t at = code.find(word); at != std::string_view::npos; at = code.find(word, at + 1)) {
+    size_t end = at + word.size();
+    if (end <= r.text_start || end >= r.text_end)
+      while (end < code.size() && code[end] == ' ') ++end;
+    if (end < code.size() && kOperandMarks.Has(code[end])) return true;
   }
   return false;
 }
 
-bool IsQuickTarget(std::string_view line, const QuickTarget& target) {
+bool IsQuickTarget(const ShapeReader& r, const QuickTarget& target) {
   std::string_view word = target.word;
   const bool number = IsDigits(word);
   if (number && IsZeroDigits(word)) return false;
   if (target.rule == TargetRule::kListed) return true;
   // No keyword is a number.
   if (target.rule == TargetRule::kClause && !number && Keywords().HoldsAnyForm(word)) return false;
-  return !StandsBeforeOperandMark(line, word);
+  return !StandsBeforeOperandMark(r, word);
 }
 
-// The label search of a compressed line of a shape ReadQuickShape knows, without the
-// scan: its targets are collected in their order. False, with nothing collected, for
-// any other line.
-bool SearchQuickShape(Pass1& pass, std::string_view line) {
+// The label search of a line of a shape ReadQuickShape knows, without spacing or
+// scanning it: its targets are collected in their order. False, with nothing
+// collected, for any other line.
+bool SearchQuickShape(Pass1& pass, std::string_view code) {
+  ShapeReader r{code};
   QuickShape shape;
-  if (!ReadQuickShape(line, shape)) return false;
+  if (!ReadQuickShape(r, shape)) return false;
   for (size_t k = 0; k < shape.count; ++k)
-    if (IsQuickTarget(line, shape.targets[k]))
+    if (IsQuickTarget(r, shape.targets[k]))
       AddFoldedLabel(pass, FoldedLabel(pass, shape.targets[k].word), false);
   return true;
 }
@@ -525,10 +594,10 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   }
   const BranchWalk branches = WalkBranchWords(code);
   if (!MayHoldLabels(code, branches) || JumpsNowhere(code, branches)) return;
+  if (SearchQuickShape(pass, code)) return;
   std::string line = SpaceOperators(code);
   std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty() || trimmed[0] == '\'') return;
-  if (SearchQuickShape(pass, line)) return;
   SearchLabels(pass, std::move(line), LeadingValue(joined));
 }
 

@@ -91,7 +91,8 @@ TEST(Pass1, TakesTheTargetsOfJumpLists) {
       {"IF A <> B THEN CLS ELSE Again\n", " AGAIN "},  // a keyword opens a statement
       {"IF a >= 1 then goto 10 else 10\n", " 10 "},
       {"100 IF A > 5 THEN PRINT \"Over\"; A: GOTO 10\n", " 10 "},
-      {"IF A > 5 THEN PRINT \"A-\": GOSUB A\n", " "},  // the "A-" in the text counts
+      {"IF A > 5 THEN PRINT \"A-\": GOSUB A\n", " "},     // the "A-" in the text counts
+      {"IF A > 5 THEN PRINT \"A -\": GOSUB A\n", " A "},  // its blank is kept there
       {"IF A = B THEN GOTO Metadata\n", " "},
       {"20 ELSEIF A = 1 THEN\n", " "},
   };
