@@ -4,6 +4,10 @@
 #include <array>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lines/keyword_list.h"
 #include "lines/labels.h"
 #include "lines/line_helpers.h"
@@ -129,11 +133,28 @@ constexpr std::array<char, 256> kBranchSecondLetters = [] {
 
 // The index of the branch word that stands, folded, at `i`; -1 for none.
 int BranchWordAt(std::string_view text, size_t i) {
-  const char first = UpperChar(text[i]);
-  for (size_t w = 0; w < std::size(kBranchWords); ++w) {
+  // The words that start with each letter stand together in kBranchWords.
+  size_t from = 0;
+  size_t to = 0;
+  switch (UpperChar(text[i])) {
+    case 'G':
+      from = 0, to = 2;
+      break;
+    case 'T':
+      from = 2, to = 3;
+      break;
+    case 'E':
+      from = 3, to = 4;
+      break;
+    case 'R':
+      from = 4, to = 7;
+      break;
+    default:
+      return -1;
+  }
+  for (size_t w = from; w < to; ++w) {
     std::string_view word = kBranchWords[w];
-    if (word[0] == first && EqualsFolded(text.substr(i, word.size()), word))
-      return static_cast<int>(w);
+    if (EqualsFolded(text.substr(i, word.size()), word)) return static_cast<int>(w);
   }
   return -1;
 }
@@ -148,11 +169,54 @@ inline bool MayStartBranchWord(std::string_view text, size_t i) {
 // The shortest branch word has four letters.
 constexpr size_t kShortestBranchWord = 4;
 
+#if defined(__SSE2__)
+// Bit k is set when a branch word may start at the k-th of the sixteen characters from
+// `at`, as MayStartBranchWord tells: GO, TH, EL or RE in either case. Setting bit 5
+// folds those letters onto lower case and makes no other character one of them.
+unsigned BranchStartsOfSixteen(const char* at) {
+  const __m128i fold = _mm_set1_epi8(0x20);
+  const __m128i first = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), fold);
+  const __m128i second =
+      _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), fold);
+  const auto pair = [&](char a, char b) {
+    return _mm_and_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(a)),
+                         _mm_cmpeq_epi8(second, _mm_set1_epi8(b)));
+  };
+  const __m128i any = _mm_or_si128(_mm_or_si128(pair('g', 'o'), pair('t', 'h')),
+                                   _mm_or_si128(pair('e', 'l'), pair('r', 'e')));
+  return static_cast<unsigned>(_mm_movemask_epi8(any));
+}
+#endif
+
+// The first place from `i` on where a branch word may start with room for the shortest
+// one; npos when none is left. Most characters start none: a long text is looked over
+// sixteen places at a time.
+size_t NextBranchStart(std::string_view text, size_t i) {
+#if defined(__SSE2__)
+  // A block reads the character after its last place too. One that would run past the
+  // text is read as its last seventeen characters, its bits moved down so that bit 0
+  // stands for place i again.
+  if (text.size() >= 17) {
+    for (; i + kShortestBranchWord <= text.size(); i += 16) {
+      const size_t block = std::min(i, text.size() - 17);
+      const unsigned starts = BranchStartsOfSixteen(text.data() + block) >> (i - block);
+      if (starts == 0) continue;
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(starts));
+      return at + kShortestBranchWord <= text.size() ? at : std::string_view::npos;
+    }
+    return std::string_view::npos;
+  }
+#endif
+  for (; i + kShortestBranchWord <= text.size(); ++i)
+    if (MayStartBranchWord(text, i)) return i;
+  return std::string_view::npos;
+}
+
 // Bit w is set when the folded text holds branch word w.
 unsigned BranchWordsIn(std::string_view text) {
   unsigned held = 0;
-  for (size_t i = 0; i + kShortestBranchWord <= text.size(); ++i) {
-    if (!MayStartBranchWord(text, i)) continue;
+  for (size_t i = NextBranchStart(text, 0); i != std::string_view::npos;
+       i = NextBranchStart(text, i + 1)) {
     int w = BranchWordAt(text, i);
     if (w >= 0) held |= 1u << w;
   }
@@ -271,8 +335,8 @@ struct BranchWalk {
 
 BranchWalk WalkBranchWords(std::string_view code) {
   BranchWalk walk;
-  for (size_t i = 0; i + kShortestBranchWord <= code.size(); ++i) {
-    if (!MayStartBranchWord(code, i)) continue;
+  for (size_t i = NextBranchStart(code, 0); i != std::string_view::npos;
+       i = NextBranchStart(code, i + 1)) {
     int w = BranchWordAt(code, i);
     if (w < 0) continue;
     const size_t end = i + kBranchWords[static_cast<size_t>(w)].size();
