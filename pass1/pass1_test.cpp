@@ -99,6 +99,14 @@ TEST(Pass1, TakesTheTargetsOfJumpLists) {
   for (const Case& c : cases) EXPECT_EQ(Pass1On(c.source).labels, c.labels) << c.source;
 }
 
+// A jump is found wherever it stands in a long line, not only at its start or end.
+TEST(Pass1, FindsAJumpAtAnyPlaceOfALine) {
+  for (int pad = 0; pad < 40; ++pad) {
+    std::string source = "IF A THEN X" + std::string(pad, 'x') + " = 1 ELSE Y=2:GOTO 10\n";
+    EXPECT_EQ(Pass1On(source).labels, " 10 ") << source;
+  }
+}
+
 TEST(Pass1, RoutinesOfTheSourceAreCallsNotLabels) {
   Collected c = Pass1On(
       "DECLARE SUB SetScore ()\r\nIF Vegas THEN SetScore: BEEP\r\nSUB Bar(x)\r\nEND SUB\r\n");
