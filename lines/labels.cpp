@@ -36,18 +36,35 @@ bool IsLabelDefinition(std::string_view s) {
   return s.size() >= 2 && s.back() == ':' && IsLabelName(s.substr(0, s.size() - 1));
 }
 
-bool StartsWithOwnNumber(std::string_view code) {
+namespace {
+
+// Where the line's own number ends, when StartsWithOwnNumber; 0 when it does not.
+size_t OwnNumberEnd(std::string_view code) {
   size_t end = 0;
-  bool nonzero = false;
-  for (; end < code.size() && IsDigit(code[end]); ++end) nonzero = nonzero || code[end] != '0';
-  return nonzero && (end == code.size() || code[end] == ' ');
+  while (end < code.size() && IsDigit(code[end])) ++end;
+  if (end == 0 || (end < code.size() && code[end] != ' ')) return 0;
+  return code.substr(0, end).find_first_not_of('0') == std::string_view::npos ? 0 : end;
+}
+
+// The name holds DATA in any case; most names hold no D at all.
+bool HoldsData(std::string_view name) {
+  for (size_t k = 0; k + 4 <= name.size(); ++k)
+    if (UpperChar(name[k]) == 'D' && EqualsFolded(name.substr(k, 4), "DATA")) return true;
+  return false;
+}
+
+}  // namespace
+
+bool StartsWithOwnNumber(std::string_view code) {
+  return OwnNumberEnd(code) > 0;
 }
 
 // A name with DATA in it is none: the scan cuts the line off there.
 std::string_view LoneJumpTarget(std::string_view code) {
-  size_t i = 0;
-  if (StartsWithOwnNumber(code))
-    while (IsDigit(code[i])) ++i;
+  size_t i = OwnNumberEnd(code);
+  // Digits that are no own number (0, or digits run into what follows) start the
+  // statement, and no GOTO.
+  if (i == 0 && !code.empty() && IsDigit(code[0])) return {};
   while (i < code.size() && code[i] == ' ') ++i;
   std::string_view rest = code.substr(i);
   if (rest.empty() || UpperChar(rest[0]) != 'G') return {};  // most lines
@@ -69,7 +86,7 @@ std::string_view LoneJumpTarget(std::string_view code) {
   }
   // A jump to line 0 jumps nowhere.
   if (digits) return nonzero ? target : std::string_view();
-  if (!IsAsciiLetter(target[0]) || FindFolded(target, "DATA") != std::string_view::npos) return {};
+  if (!IsAsciiLetter(target[0]) || HoldsData(target)) return {};
   return target;
 }
 
