@@ -295,18 +295,25 @@ bool EndsLine(std::string_view code, size_t from) {
   return from == code.size();
 }
 
-// The THEN or ELSE that ends before `after` opens a statement, or ends the line, so
-// that the scan never takes a word behind it for a jump target: nothing but blanks
-// follows, or a blank, then a name with "=" behind it, or a keyword with a blank or
-// nothing behind it.
+// The characters that end a word for the statement scan.
+constexpr CharSet kScanWordEnds("-=+\\/><*^(),;: \"'");
+// The characters that no label holds.
+constexpr CharSet kTypeMarks("$%&!#");
+
+// The THEN or ELSE that ends before `after` opens a statement, or ends the line, or is
+// none, so that the scan never takes a word behind it for a jump target: nothing but
+// blanks follows; or a character that goes on the scan's word, which then is no THEN
+// or ELSE (ELSEIF); or a blank, then a name with "=" behind it, a name with a type
+// mark, which no label has, or a keyword with a blank or nothing behind it.
 bool OpensStatement(std::string_view code, size_t after) {
   if (EndsLine(code, after)) return true;
   size_t i = after;
-  if (code[i] != ' ') return false;
+  if (code[i] != ' ') return !kScanWordEnds.Has(code[i]);
   while (code[i] == ' ') ++i;
   const size_t start = i;
   if (!IsAsciiLetter(code[i])) return false;
   while (i < code.size() && (IsAsciiLetter(code[i]) || IsDigit(code[i]))) ++i;
+  if (i < code.size() && kTypeMarks.Has(code[i])) return true;
   if ((i == code.size() || code[i] == ' ') &&
       Keywords().HoldsAnyForm(code.substr(start, i - start)))
     return true;

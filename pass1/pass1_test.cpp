@@ -66,6 +66,9 @@ TEST(Pass1, DecidesWhichLinesNameLabels) {
       {"IF A THEN X(1) = 2\n", " "},
       {"IF A THEN Done\n", " DONE "},
       {"IF A THEN Done ELSE X = 1\n", " DONE "},
+      {"IF A THEN Done ELSE B$ = \"x\"\n", " DONE "},  // no label has a type mark
+      {"IF A THEN B$ = \"x\" ELSE Done\n", " DONE "},
+      {"  ELSEIF A THEN 20\n", " 20 "},  // the ELSE of ELSEIF opens nothing, its THEN does
       {"10 IF A THEN X = 1 ELSE 20\n", " 20 "},
       {"Again: IF A THEN X = 1\n", " AGAIN "},  // a scanned line marks its opening label
       {"10 GOSUB Part1\n", " PART1 "},
