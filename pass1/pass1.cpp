@@ -430,8 +430,15 @@ struct ShapeReader {
 };
 
 bool IsBranchWord(std::string_view word) {
-  for (std::string_view branch : kBranchWords)
-    if (EqualsFolded(word, branch)) return true;
+  // No branch word begins another: the one that starts the word must be all of it.
+  const int w = word.size() >= kShortestBranchWord ? BranchWordAt(word, 0) : -1;
+  return w >= 0 && kBranchWords[static_cast<size_t>(w)].size() == word.size();
+}
+
+// The word holds DATA in any case; most words hold no D at all.
+bool HoldsData(std::string_view word) {
+  for (size_t k = 0; k + 4 <= word.size(); ++k)
+    if (UpperChar(word[k]) == 'D' && EqualsFolded(word.substr(k, 4), "DATA")) return true;
   return false;
 }
 
@@ -443,10 +450,11 @@ bool IsDigits(std::string_view word) {
 }
 
 // A name the scan reads as one word and that makes no jump position of the word
-// behind it; nor is it a REM, which spacing turns into a remark.
+// behind it; nor is it a REM, which spacing turns into a remark. The scan parts
+// "DATA" from a name and drops all after it.
 bool IsPlainName(std::string_view word) {
   return !word.empty() && IsAsciiLetter(word[0]) && !IsBranchWord(word) &&
-         !EqualsFolded(word, "REM");
+         !EqualsFolded(word, "REM") && !HoldsData(word);
 }
 
 // A line number short enough to be summed exactly; other numbers go to the scan.
@@ -573,11 +581,10 @@ bool ReadOnList(ShapeReader& r, QuickShape& shape) {
 // `shape` holds, each by its rule. False for any other line.
 bool ReadQuickShape(ShapeReader& r, QuickShape& shape) {
   std::string_view code = r.s;
-  // The scan parts "DATA" from a name and drops all after it; in a long line it asks
-  // its operand question otherwise. Spacing keeps a last character that is a letter
-  // or digit as it is, and so reads the shapes as their blanks alone.
-  if (code.size() > 500 || code.empty() || (!IsAsciiLetter(code.back()) && !IsDigit(code.back())) ||
-      FindFolded(code, "DATA") != std::string_view::npos)
+  // In a long line the scan asks its operand question otherwise. Spacing keeps a last
+  // character that is a letter or digit as it is, and so reads the shapes as their
+  // blanks alone.
+  if (code.size() > 500 || code.empty() || (!IsAsciiLetter(code.back()) && !IsDigit(code.back())))
     return false;
   if (IsDigit(code[0])) {
     std::string_view number = r.Word();
