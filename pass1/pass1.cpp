@@ -385,6 +385,9 @@ bool JumpsNowhere(std::string_view code, const BranchWalk& branches) {
   return true;
 }
 
+constexpr CharSet kLettersAndDigits(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+
 // The code of a line read word by word, for the shapes the quick label search knows.
 // Spacing makes one blank of a blank run between two words and drops those beside an
 // operator or separator: the reader takes any blank run there. Keywords are matched
@@ -424,7 +427,7 @@ struct ShapeReader {
   // scan's words too (a blank, an operator or a separator).
   std::string_view Word() {
     const size_t start = i;
-    while (i < s.size() && (IsAsciiLetter(s[i]) || IsDigit(s[i]))) ++i;
+    while (i < s.size() && kLettersAndDigits.Has(s[i])) ++i;
     return s.substr(start, i - start);
   }
 };
@@ -622,7 +625,8 @@ bool StandsBeforeOperandMark(const ShapeReader& r, std::string_view word) {
 
 bool IsQuickTarget(const ShapeReader& r, const QuickTarget& target) {
   std::string_view word = target.word;
-  const bool number = IsDigits(word);
+  // A target is a short number or a name, told apart by its first character.
+  const bool number = IsDigit(word[0]);
   if (number && IsZeroDigits(word)) return false;
   if (target.rule == TargetRule::kListed) return true;
   // No keyword is a number.
