@@ -1,6 +1,12 @@
 #include "pass3/pass3.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lines/change_case.h"
 #include "lines/labels.h"
@@ -83,6 +89,80 @@ bool HoldsOpen(std::string_view code) {
     if (code[end] == ' ' && open_ends_at(end)) return true;
   return open_ends_at(code.size());
 }
+
+// The N at `k` ends OPEN, in any case, and a blank or the end of the line follows it:
+// what HoldsOpen looks for.
+bool EndsOpenAt(std::string_view line, size_t k) {
+  return k >= 3 && (k + 1 == line.size() || line[k + 1] == ' ') &&
+         EqualsFolded(line.substr(k - 3, 3), "OPE");
+}
+
+// The M at `k` has RE, in any case, before it. Setting bit 5 folds E and R, and nothing
+// else, onto e and r.
+bool EndsRemAt(std::string_view line, size_t k) {
+  return k >= 2 && (line[k - 1] | 0x20) == 'e' && (line[k - 2] | 0x20) == 'r';
+}
+
+// What one walk over a line tells of it. A remark starts at an apostrophe or at a REM,
+// so a line with neither holds none: SplitRemark would give the line itself and
+// FindRemarkStart nothing, and most lines are such.
+struct LineMarks {
+  bool may_hold_remark = false;
+  bool holds_open = false;  // HoldsOpen of the whole line
+};
+
+#if defined(__SSE2__)
+// The apostrophes, M's and N's of the line, sixteen characters at a time. A line
+// shorter than that is read from a copy filled up with NULs, which match none of them.
+LineMarks MarksOf(std::string_view line) {
+  const __m128i apostrophe = _mm_set1_epi8('\'');
+  const __m128i bit5 = _mm_set1_epi8(0x20);
+  const __m128i folded_m = _mm_set1_epi8('m');
+  const __m128i folded_n = _mm_set1_epi8('n');
+  char padded[16] = {};
+  const char* data = line.data();
+  if (line.size() < 16) {
+    std::memcpy(padded, line.data(), line.size());
+    data = padded;
+  }
+  LineMarks marks;
+  for (size_t i = 0; i < line.size(); i += 16) {
+    // A block that would run past the line is read as its last sixteen characters, and
+    // its bits are moved down so that bit 0 stands for place i again.
+    const size_t at = line.size() < 16 ? 0 : std::min(i, line.size() - 16);
+    const unsigned shift = static_cast<unsigned>(i - at);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    // Setting bit 5 folds M and N, and nothing else, onto m and n.
+    const __m128i folded = _mm_or_si128(bytes, bit5);
+    if (!marks.may_hold_remark) {
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, apostrophe)) >> shift != 0) {
+        marks.may_hold_remark = true;
+      } else {
+        unsigned ms = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, folded_m)));
+        for (ms >>= shift; ms != 0 && !marks.may_hold_remark; ms &= ms - 1)
+          marks.may_hold_remark = EndsRemAt(line, i + static_cast<size_t>(__builtin_ctz(ms)));
+      }
+    }
+    if (!marks.holds_open) {
+      unsigned ns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, folded_n)));
+      for (ns >>= shift; ns != 0 && !marks.holds_open; ns &= ns - 1)
+        marks.holds_open = EndsOpenAt(line, i + static_cast<size_t>(__builtin_ctz(ns)));
+    }
+    if (marks.may_hold_remark && marks.holds_open) break;
+  }
+  return marks;
+}
+#else
+LineMarks MarksOf(std::string_view line) {
+  LineMarks marks;
+  for (size_t k = 0; k < line.size(); ++k) {
+    const char folded = static_cast<char>(line[k] | 0x20);
+    if (line[k] == '\'' || (folded == 'm' && EndsRemAt(line, k))) marks.may_hold_remark = true;
+    if (folded == 'n' && EndsOpenAt(line, k)) marks.holds_open = true;
+  }
+  return marks;
+}
+#endif
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
 bool LooksLikeDefType(std::string_view trimmed) {
@@ -193,31 +273,46 @@ bool TakeDefType(Pass3& pass, std::string_view code, std::string_view trimmed) {
   return true;
 }
 
-// A statement line (or a remark line) from its remark split on. `end_marker` is set
-// for the line that ends a pass-through.
-void FormatStatement(Pass3& pass, const std::string& line, bool end_marker) {
-  Run& run = pass.run;
-  Remark remark;
-  // A view of SplitRemark's memory: nothing below splits another line.
-  std::string_view code = SplitRemark(line, &remark);
+// The code of the line, with its remark split off into `remark`. The code is a view of
+// SplitRemark's memory: no other line is split while it is used.
+std::string_view SplitCode(const std::string& line, Remark* remark) {
+  std::string_view code = SplitRemark(line, remark);
   // A REM that pass 2 did not turn into "'" («REM.», a REM at the end of the line)
   // starts a remark all the same: its text is kept as written.
   size_t rem = FindRemarkStart(code);
   if (rem != std::string::npos) {
     std::string text(code.substr(rem));
     // The blanks SplitRemark trimmed off before an apostrophe remark go back in.
-    if (!remark.text.empty())
-      text += std::string(static_cast<size_t>(remark.column) - code.size(), ' ') + remark.text;
-    remark.text = text;
-    remark.column = static_cast<int>(rem);
+    if (!remark->text.empty())
+      text += std::string(static_cast<size_t>(remark->column) - code.size(), ' ') + remark->text;
+    remark->text = text;
+    remark->column = static_cast<int>(rem);
     code = code.substr(0, rem);
   }
-  if (HoldsOpen(code)) run.status.OpenFilesFound += 1;
+  return code;
+}
+
+// A statement line (or a remark line) from its remark split on. `end_marker` is set
+// for the line that ends a pass-through; `trimmed_line` is the line without its leading
+// and trailing blanks.
+void FormatStatement(Pass3& pass, const std::string& line, std::string_view trimmed_line,
+                     bool end_marker) {
+  Run& run = pass.run;
+  Remark remark;
+  const LineMarks marks = MarksOf(line);
+  std::string_view code = line;
+  std::string_view trimmed = trimmed_line;
+  bool holds_open = marks.holds_open;
+  if (marks.may_hold_remark) {
+    code = SplitCode(line, &remark);
+    trimmed = TrimmedView(code);
+    holds_open = HoldsOpen(code);
+  }
+  if (holds_open) run.status.OpenFilesFound += 1;
   if (!remark.text.empty()) run.status.RemarksProcessed += 1;
   // The end marker survives the removal of remarks: without it the next run would
   // pass the rest of the file through.
   if (run.settings.RemarkMode < 0 && !end_marker) remark = Remark();
-  std::string_view trimmed = TrimmedView(code);
   bool cases_words =
       !trimmed.empty() && run.state.flags.FastMode == 0 && !TakeDefType(pass, code, trimmed);
   // A label line keeps the case pass 2 gave it.
@@ -257,7 +352,7 @@ void FormatLine(Pass3& pass, std::string& line) {
     Write(pass, ChangeCase(TrimRight(line), run.settings.KeywordCase));
     return;
   }
-  FormatStatement(pass, line, end_marker);
+  FormatStatement(pass, line, trimmed, end_marker);
 }
 
 }  // namespace

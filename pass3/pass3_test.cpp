@@ -201,6 +201,42 @@ TEST_F(Pass3Test, CountsWhatItMeets) {
   EXPECT_EQ(run_.SubFnNames.Text(), " FOO() ");
 }
 
+// OPEN and remarks are told wherever they stand: in a short line, across the places of
+// sixteen characters a line is looked over in, in its last characters, or only inside
+// a literal or a remark.
+TEST_F(Pass3Test, CountsOpenAndRemarksWhereverTheyStand) {
+  struct Case {
+    std::string line;
+    int opens;
+    int remarks;
+  };
+  const Case cases[] = {
+      {"open", 1, 0},
+      {"x=1:OPEN", 1, 0},
+      {"OPEN F$", 1, 0},
+      {"OPENED", 0, 0},
+      {"x = OPENING + 1", 0, 0},
+      {"  IF A THEN OPEN F$ FOR INPUT AS 1", 1, 0},  // its N is the 16th character
+      {"PRINT A, B, C: OPEN", 1, 0},                 // OPEN ends a line of 19
+      {"CLOSE 1: OPEN B$ AS 2", 1, 0},
+      {"PRINT A; B; C: REM note", 0, 1},  // REM from the 16th character on
+      {"PRINT Premium, Rem2", 0, 0},      // REM in a name starts no remark
+      {"x=1:rem", 0, 1},
+      {"  x = 1 ' OPEN it", 0, 1},  // OPEN in the remark only
+      {"PRINT \"it's\": OPEN F$ FOR INPUT AS 1", 1, 0},
+      {"OPEN F$ FOR INPUT AS 1 ' open it", 1, 1},
+      {"OPEN'x", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const long long opens = run_.status.OpenFilesFound;
+    const long long remarks = run_.status.RemarksProcessed;
+    Format({c.line});
+    EXPECT_EQ(run_.status.OpenFilesFound - opens, c.opens);
+    EXPECT_EQ(run_.status.RemarksProcessed - remarks, c.remarks);
+  }
+}
+
 TEST_F(Pass3Test, StopsAtEsc) {
   EscAt host(2);
   run_.host = &host;
