@@ -1,6 +1,7 @@
 #include "pass3/line_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "lines/line_helpers.h"
@@ -70,38 +71,39 @@ void TakePairs(std::string_view segment, size_t from, size_t to, std::string& ta
   }
 }
 
-// Blanks around every comparison pair of the finished code segment that ends `text`
-// from `start` on, with the same outcome as replacing each pair everywhere, one pair
-// after the other. Every pair holds a "<" or a ">": a segment without one is not
-// brought here.
-void SpaceComparisons(std::string* text, size_t start) {
-  std::string_view view = std::string_view(*text).substr(start);
+// Blanks around every comparison pair of the finished code segment from `segment` to
+// `end`, with the same outcome as replacing each pair everywhere, one pair after the
+// other; the new end is returned. Every pair holds a "<" or a ">": a segment without one
+// is not brought here. There is room behind the segment for the blanks.
+char* SpaceComparisons(char* segment, char* end) {
+  std::string_view view(segment, static_cast<size_t>(end - segment));
   // A pair lies within a run of two or more of "<", ">" and "="; the single signs were
   // spaced already, so most segments have no such run.
   std::string taken;
   for (size_t i = 0; i < view.size();) {
-    size_t end = i;
-    while (end < view.size() && IsComparisonChar(view[end])) ++end;
-    if (end - i >= 2) {
+    size_t run = i;
+    while (run < view.size() && IsComparisonChar(view[run])) ++run;
+    if (run - i >= 2) {
       if (taken.empty()) taken.assign(view.size(), '\0');
-      TakePairs(view, i, end, taken);
+      TakePairs(view, i, run, taken);
     }
-    i = end > i ? end : i + 1;
+    i = run > i ? run : i + 1;
   }
-  if (taken.empty()) return;
-  const std::string segment(view);
-  std::string& out = *text;
-  out.resize(start);
-  for (size_t i = 0; i < segment.size(); ++i) {
+  if (taken.empty()) return end;
+  const std::string copy(view);
+  char* out = segment;
+  for (size_t i = 0; i < copy.size(); ++i) {
     if (taken[i] == kFirst) {
-      out += ' ';
-      out.append(segment, i, 2);
-      out += ' ';
+      *out++ = ' ';
+      *out++ = copy[i];
+      *out++ = copy[i + 1];
+      *out++ = ' ';
       ++i;
     } else {
-      out += segment[i];
+      *out++ = copy[i];
     }
   }
+  return out;
 }
 
 // The characters AppendOperator may put blanks around.
@@ -116,16 +118,16 @@ char LastSolid(std::string_view segment) {
   return '\0';
 }
 
-// The operator at `at` of the line, appended to `out`, whose code segment starts at
+// The operator at `at` of the line, written at `out`, whose code segment starts at
 // `segment`. The single-character operators are spaced as they come: "=", "<" and ">"
 // only when they are no part of a pair, "-" not after a comparison or assignment sign
 // (X=-1). Spacing "+" and the others here already gives what spacing them at the end
 // of the segment would, as they never touch a comparison pair. An operator never is
 // the line's last character, so a next one is there.
-void AppendOperator(std::string& out, size_t segment, std::string_view line, size_t at) {
+void AppendOperator(char*& out, const char* segment, std::string_view line, size_t at) {
   const char c = line[at];
   const char next = line[at + 1];
-  const char last = out.size() > segment ? out.back() : '\0';
+  const char last = out > segment ? out[-1] : '\0';
   bool spaced = false;
   switch (c) {
     case '=':
@@ -138,8 +140,9 @@ void AppendOperator(std::string& out, size_t segment, std::string_view line, siz
       spaced = !IsOneOf(next, ">=") && !IsOneOf(last, ">=");
       break;
     case '-':
-      spaced = !IsExponentSign(line, at) &&
-               !IsOneOf(LastSolid(std::string_view(out).substr(segment)), "=<>");
+      spaced =
+          !IsExponentSign(line, at) &&
+          !IsOneOf(LastSolid(std::string_view(segment, static_cast<size_t>(out - segment))), "=<>");
       break;
     case '+':
       spaced = !IsExponentSign(line, at);
@@ -147,35 +150,39 @@ void AppendOperator(std::string& out, size_t segment, std::string_view line, siz
     case ':':
     case ';':
     case ',':
-      out += c;
-      out += ' ';
+      *out++ = c;
+      *out++ = ' ';
       return;
     default:  // \ / * ^
       spaced = true;
       break;
   }
-  if (spaced) out += ' ';
-  out += c;
-  if (spaced) out += ' ';
+  if (spaced) *out++ = ' ';
+  *out++ = c;
+  if (spaced) *out++ = ' ';
 }
 
-// The code of the line from `from` to `to`, its operators spaced, appended to `out`,
-// whose code segment starts at `segment`. Most characters are no operator: the runs
-// between operators are taken as they are. Tells whether the code holds a "<" or a
-// ">", without which it holds no comparison pair.
-bool AppendCode(std::string& out, size_t segment, std::string_view line, size_t from, size_t to) {
+// The code of the line from `from` to `to`, its operators spaced, written at `out`,
+// whose code segment starts at `segment`. The characters between operators are copied
+// as they are met. Tells whether the code holds a "<" or a ">", without which it holds
+// no comparison pair.
+bool AppendCode(char*& out, const char* segment, std::string_view line, size_t from, size_t to) {
   bool comparison = false;
-  while (from < to) {
-    size_t run = from;
-    while (run < to && !kSpacedChars.Has(line[run])) ++run;
-    // Operators often stand side by side, with no run between them.
-    if (run > from) out.append(line.substr(from, run - from));
-    if (run == to) break;
-    comparison = comparison || line[run] == '<' || line[run] == '>';
-    AppendOperator(out, segment, line, run);
-    from = run + 1;
+  for (; from < to; ++from) {
+    const char c = line[from];
+    if (!kSpacedChars.Has(c)) {
+      *out++ = c;
+      continue;
+    }
+    comparison = comparison || c == '<' || c == '>';
+    AppendOperator(out, segment, line, from);
   }
   return comparison;
+}
+
+char* CopyText(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 bool IsDataStatement(std::string_view line) {
@@ -198,39 +205,47 @@ std::string ExpandOperators(std::string_view line) {
   return out;
 }
 
-void ExpandOperators(std::string_view line, std::string* expanded) {
-  std::string& out = *expanded;
+void ExpandOperators(std::string_view line, std::string* out) {
+  std::string_view expanded = ExpandOperatorsView(line, out);
+  if (expanded.data() == out->data()) {
+    out->resize(expanded.size());
+  } else {
+    out->assign(expanded);
+  }
+}
+
+std::string_view ExpandOperatorsView(std::string_view line, std::string* room) {
   // Nothing before the first operator or quote changes. Most lines have none before
   // their last character, and come back as they are, whatever statement they hold.
   size_t first = 0;
   while (first + 1 < line.size() && !kSpacedCharsAndQuote.Has(line[first])) ++first;
-  if (first + 1 >= line.size() || StartsWith(line, "'") || IsDataStatement(line)) {
-    out.assign(line);
-    return;
-  }
-  out.clear();
-  out.reserve(line.size() + line.size() / 2);
-  out.append(line.substr(0, first));
+  if (first + 1 >= line.size() || StartsWith(line, "'") || IsDataStatement(line)) return line;
+  // A character becomes at most three: an operator and its two blanks.
+  const size_t room_needed = 3 * line.size();
+  if (room->size() < room_needed) room->resize(room_needed);
+  char* const start = room->data();
+  char* out = CopyText(start, line.substr(0, first));
   size_t from = first;    // where the code is taken up again in the line
   size_t search = first;  // where the literal that ends it may start
-  size_t segment = 0;     // where the code segment starts in `out`
+  char* segment = start;  // where the code segment starts in the room
   while (from < line.size()) {
     // The last character of the line is collected like a literal, so it is copied
     // unchanged.
     const size_t open = std::min(line.find('"', search), line.size() - 1);
-    if (AppendCode(out, segment, line, from, open)) SpaceComparisons(&out, segment);
+    if (AppendCode(out, segment, line, from, open)) out = SpaceComparisons(segment, out);
     const size_t close = open + 1 < line.size() ? line.find('"', open + 1) : std::string_view::npos;
     // A literal still open at the end of the line keeps the rest: it is text, not code.
     if (close == std::string_view::npos) {
-      out.append(line.substr(open));
+      out = CopyText(out, line.substr(open));
       break;
     }
-    out.append(line.substr(open, close - open));
+    out = CopyText(out, line.substr(open, close - open));
     // The closing quote begins the next code segment.
     from = close;
     search = close + 1;
-    segment = out.size();
+    segment = out;
   }
+  return std::string_view(start, static_cast<size_t>(out - start));
 }
 
 LongLineCursor::LongLineCursor(std::string_view text) : text_(TrimBlanks(text)) {

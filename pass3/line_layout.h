@@ -19,6 +19,10 @@ std::string ExpandOperators(std::string_view line);
 // The same, written into `out` (whose room is used again); `line` must not be a part of
 // it.
 void ExpandOperators(std::string_view line, std::string* out);
+// The same as a view: the line itself when it comes back as it is, else the text made
+// in `room`, whose size only grows so that it serves from one line to the next. The
+// view holds until the room is used again; `line` must not be a part of it.
+std::string_view ExpandOperatorsView(std::string_view line, std::string* room);
 
 // Cuts a text into pieces of at most a given width, breaking at a blank outside string
 // literals and parentheses. A piece comes back filled with blanks to the width, or to

@@ -115,6 +115,27 @@ TEST(ExpandOperators, TakesAnyBytes) {
   EXPECT_EQ(ExpandOperators(line), expected);
 }
 
+// One room serves line after line: a shorter line after a longer one leaves none of the
+// longer one's text behind, and a line that stays as it is comes back as itself.
+TEST(ExpandOperators, GivesEachLineOfARoomUsedAgain) {
+  std::string room;
+  for (const Case& c : std::vector<Case>{
+           {"Total=Total+Count*2:PRINT Total;\"<>\"",
+            "Total = Total + Count * 2: PRINT Total; \"<>\""},
+           {"A<=B", "A <= B"},
+           {"GOTO Lab1090", "GOTO Lab1090"},
+           {"X=\"", "X = \""},
+           {"", ""},
+           {"B=-1", "B = -1"},
+       }) {
+    std::string_view expanded = ExpandOperatorsView(c.input, &room);
+    EXPECT_EQ(expanded, c.expected) << c.input;
+    if (c.input == c.expected) {
+      EXPECT_EQ(expanded.data(), c.input.data()) << c.input;
+    }
+  }
+}
+
 // The walk as written out step by step, with every segment rule replacing all of its
 // occurrences in turn; an open literal keeps the last character.
 std::string ExpandStepByStep(const std::string& line) {

@@ -43,8 +43,9 @@ struct Pass3 {
   // Pass 3 adds no name declared AS anything, so the shapes hold for the whole pass.
   NameShapes typed_shapes;
   // The line as it is worked on, kept from line to line so that a line needs no new
-  // memory: with its words cased, and as it is written.
+  // memory: with its words cased, with its operators spaced, and with its remark.
   std::string cased;
+  std::string expanded;
   std::string written;
 };
 
@@ -245,18 +246,16 @@ void WriteOutLine(Pass3& pass, std::string_view out_line, const Remark& remark) 
     WriteContinued(pass, code, remark);
     return;
   }
-  std::string& text = pass.written;
-  if (settings.ExpandMode != 0) {
-    ExpandOperators(code, &text);
-  } else {
-    text.assign(code);
-  }
+  std::string_view expanded =
+      settings.ExpandMode != 0 ? ExpandOperatorsView(code, &pass.expanded) : code;
   // Expanding keeps the last character, so the text ends in no blank or TAB, and is
   // written as it is unless a remark follows.
   if (remark.text.empty()) {
-    pass.out.WriteLine(text);
+    pass.out.WriteLine(expanded);
     return;
   }
+  std::string& text = pass.written;
+  text.assign(expanded);
   AppendRemark(&text, remark);
   Write(pass, text);
 }
@@ -366,6 +365,7 @@ PassResult RunPass3(Run& run, LineReader& work, LineWriter& out) {
              RoutineNames(run.SubFnNames.Text()),
              NameShapes(run.LabelNames.Text()),
              NameShapes(run.StringVarList.Text() + " " + run.DeclaredNames.Text()),
+             {},
              {},
              {}};
   std::string line;
