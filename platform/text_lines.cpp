@@ -28,9 +28,22 @@ struct SpecialBytes {
 
 constexpr SpecialBytes kSpecial;
 
-// Index of the first special byte in data[from, end), or `end`. Lines are mostly plain
-// bytes: where the machine allows, sixteen of them are tested at once.
-size_t PlainRunEnd(const char* data, size_t from, size_t end) {
+// The special byte at `at` ends the line or the text: it is a line end, or a Ctrl-Z
+// outside a literal. A quote passed over opens or closes a literal.
+bool EndsLineAt(const char* data, size_t at, bool& in_literal) {
+  const char c = data[at];
+  if (c == '"') {
+    in_literal = !in_literal;
+    return false;
+  }
+  return c != kEndOfText || !in_literal;
+}
+
+// Index of the first byte in data[from, end) that ends the line or the text, or `end`;
+// `in_literal` says whether a literal is open at `from` and follows the quotes passed
+// over. Lines are mostly plain bytes: where the machine allows, sixteen of them are
+// tested at once, and the special ones among them are taken from the block's bits.
+size_t LineEnd(const char* data, size_t from, size_t end, bool& in_literal) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
@@ -41,12 +54,16 @@ size_t PlainRunEnd(const char* data, size_t from, size_t end) {
     const __m128i hit =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)),
                      _mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, eot)));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0;
+         mask &= mask - 1) {
+      const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
+      if (EndsLineAt(data, at, in_literal)) return at;
+    }
   }
 #endif
-  while (from < end && !kSpecial.Has(data[from])) ++from;
-  return from;
+  for (; from < end; ++from)
+    if (kSpecial.Has(data[from]) && EndsLineAt(data, from, in_literal)) return from;
+  return end;
 }
 
 }  // namespace
@@ -87,11 +104,7 @@ bool TextLineReader::ReadLine(std::string* line) {
     // The bytes up to the line end, or the buffer's, are taken in one piece: quotes, and
     // Ctrl-Z inside a literal, are passed over on the way.
     if (pending_ == -2) {
-      size_t run = PlainRunEnd(buffer_.data(), pos_, end_);
-      while (run < end_ && (buffer_[run] == '"' || (buffer_[run] == kEndOfText && in_literal))) {
-        if (buffer_[run] == '"') in_literal = !in_literal;
-        run = PlainRunEnd(buffer_.data(), run + 1, end_);
-      }
+      size_t run = LineEnd(buffer_.data(), pos_, end_, in_literal);
       line->append(buffer_.data() + pos_, run - pos_);
       pos_ = run;
     }
