@@ -1,6 +1,7 @@
 #include "platform/text_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -135,12 +136,25 @@ TextLineWriter::TextLineWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move
 TextLineWriter::~TextLineWriter() = default;
 
 bool TextLineWriter::WriteLine(std::string_view line) {
+  // Most lines go into room that is there, and leave the room short of a flush: they are
+  // copied with nothing else to do, and the other cases are kept out of line.
+  const size_t end = used_ + line.size() + 2;
+  if (end > buffer_.size() || end >= kBufferSize || finished_ || !error_.empty())
+    return WriteLineAndFlush(line);
+  char* out = buffer_.data() + used_;
+  std::memcpy(out, line.data(), line.size());
+  out[line.size()] = '\r';
+  out[line.size() + 1] = '\n';
+  used_ = end;
+  return true;
+}
+
+bool TextLineWriter::WriteLineAndFlush(std::string_view line) {
   if (!error_.empty() || finished_) {
     if (error_.empty()) error_ = "write after the end of the file";
     return false;
   }
-  // The room only grows, and a line is copied into it without a library call for the
-  // size checks that appending twice made.
+  // The room only grows.
   const size_t end = used_ + line.size() + 2;
   if (end > buffer_.size()) buffer_.resize(std::max(end, 2 * buffer_.size()));
   std::copy(line.begin(), line.end(), buffer_.begin() + static_cast<long>(used_));

@@ -59,6 +59,9 @@ class TextLineWriter : public LineWriter {
   const std::string& Error() const override { return error_; }
 
  private:
+  // WriteLine for a line that needs more room or fills the room, or a writer that
+  // failed or finished.
+  [[gnu::noinline]] bool WriteLineAndFlush(std::string_view line);
   bool Flush();
 
   std::unique_ptr<ByteSink> sink_;
