@@ -98,6 +98,22 @@ int TextLineReader::RefillOrPending() {
 }
 
 bool TextLineReader::ReadLine(std::string* line) {
+  // Most lines end in the buffer with CR LF or LF: they are taken in one piece, and the
+  // rest is left to the walk that reads on, which looks at such a line once more.
+  if (pending_ == -2 && !finished_) {
+    bool in_literal = false;
+    const size_t stop = LineEnd(buffer_.data(), pos_, end_, in_literal);
+    const size_t after = stop + 1 < end_ && buffer_[stop] == '\r' ? stop + 1 : stop;
+    if (after < end_ && buffer_[after] == '\n') {
+      line->assign(buffer_.data() + pos_, stop - pos_);
+      pos_ = after + 1;
+      return true;
+    }
+  }
+  return ReadLineOn(line);
+}
+
+bool TextLineReader::ReadLineOn(std::string* line) {
   line->clear();
   if (finished_) return false;
   bool in_literal = false;

@@ -31,6 +31,8 @@ class TextLineReader : public LineReader {
   int NextByte();
   // NextByte where the byte read ahead is pending or the buffer is used up.
   int RefillOrPending();
+  // ReadLine for a line that does not end in the buffer with CR LF or LF.
+  [[gnu::noinline]] bool ReadLineOn(std::string* line);
 
   std::unique_ptr<ByteSource> source_;
   uint64_t size_;

@@ -55,7 +55,7 @@ TEST(TextLines, FindSpecialBytesAtEveryPlaceOfALongLine) {
 // two pieces are read as if the bytes came in one.
 TEST(TextLines, ReadALineAcrossTheEndOfABufferFull) {
   const size_t piece = size_t{1} << 16;
-  for (size_t before = 1; before <= 8; ++before) {
+  for (size_t before = 1; before <= 10; ++before) {
     const std::string line = std::string(piece - before, 'x') + "\"a\x1A\"b\"c";
     SCOPED_TRACE(before);
     EXPECT_EQ(Lines(line + "\r\nEND\r\n\x1Ajunk"), (V{line, "END"}));
