@@ -73,8 +73,9 @@ void TakePairs(std::string_view segment, size_t from, size_t to, std::string& ta
 
 // Blanks around every comparison pair of the finished code segment from `segment` to
 // `end`, with the same outcome as replacing each pair everywhere, one pair after the
-// other; the new end is returned. Every pair holds a "<" or a ">": a segment without one
-// is not brought here. There is room behind the segment for the blanks.
+// other; the new end is returned. A pair is two of "<", ">" and "=" side by side in the
+// line: a segment without such is not brought here. There is room behind the segment
+// for the blanks.
 char* SpaceComparisons(char* segment, char* end) {
   std::string_view view(segment, static_cast<size_t>(end - segment));
   // A pair lies within a run of two or more of "<", ">" and "="; the single signs were
@@ -164,20 +165,21 @@ void AppendOperator(char*& out, const char* segment, std::string_view line, size
 
 // The code of the line from `from` to `to`, its operators spaced, written at `out`,
 // whose code segment starts at `segment`. The characters between operators are copied
-// as they are met. Tells whether the code holds a "<" or a ">", without which it holds
-// no comparison pair.
+// as they are met. Tells whether the code holds two of "<", ">" and "=" side by side,
+// without which it holds no comparison pair. What stands before `from` is a quote or
+// no operator.
 bool AppendCode(char*& out, const char* segment, std::string_view line, size_t from, size_t to) {
-  bool comparison = false;
+  bool pair = false;
   for (; from < to; ++from) {
     const char c = line[from];
     if (!kSpacedChars.Has(c)) {
       *out++ = c;
       continue;
     }
-    comparison = comparison || c == '<' || c == '>';
+    pair = pair || (IsComparisonChar(c) && from > 0 && IsComparisonChar(line[from - 1]));
     AppendOperator(out, segment, line, from);
   }
-  return comparison;
+  return pair;
 }
 
 char* CopyText(char* out, std::string_view text) {
