@@ -110,16 +110,18 @@ bool EndsRemAt(std::string_view line, size_t k) {
 struct LineMarks {
   bool may_hold_remark = false;
   bool holds_open = false;  // HoldsOpen of the whole line
+  bool holds_tab = false;
 };
 
 #if defined(__SSE2__)
-// The apostrophes, M's and N's of the line, sixteen characters at a time. A line
+// The apostrophes, M's, N's and TABs of the line, sixteen characters at a time. A line
 // shorter than that is read from a copy filled up with NULs, which match none of them.
 LineMarks MarksOf(std::string_view line) {
   const __m128i apostrophe = _mm_set1_epi8('\'');
   const __m128i bit5 = _mm_set1_epi8(0x20);
   const __m128i folded_m = _mm_set1_epi8('m');
   const __m128i folded_n = _mm_set1_epi8('n');
+  const __m128i tab = _mm_set1_epi8('\t');
   char padded[16] = {};
   const char* data = line.data();
   if (line.size() < 16) {
@@ -135,6 +137,8 @@ LineMarks MarksOf(std::string_view line) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
     // Setting bit 5 folds M and N, and nothing else, onto m and n.
     const __m128i folded = _mm_or_si128(bytes, bit5);
+    marks.holds_tab =
+        marks.holds_tab || _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)) >> shift != 0;
     if (!marks.may_hold_remark) {
       if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, apostrophe)) >> shift != 0) {
         marks.may_hold_remark = true;
@@ -149,7 +153,6 @@ LineMarks MarksOf(std::string_view line) {
       for (ns >>= shift; ns != 0 && !marks.holds_open; ns &= ns - 1)
         marks.holds_open = EndsOpenAt(line, i + static_cast<size_t>(__builtin_ctz(ns)));
     }
-    if (marks.may_hold_remark && marks.holds_open) break;
   }
   return marks;
 }
@@ -160,10 +163,15 @@ LineMarks MarksOf(std::string_view line) {
     const char folded = static_cast<char>(line[k] | 0x20);
     if (line[k] == '\'' || (folded == 'm' && EndsRemAt(line, k))) marks.may_hold_remark = true;
     if (folded == 'n' && EndsOpenAt(line, k)) marks.holds_open = true;
+    if (line[k] == '\t') marks.holds_tab = true;
   }
   return marks;
 }
 #endif
+
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
 bool LooksLikeDefType(std::string_view trimmed) {
@@ -238,7 +246,9 @@ bool IsContinued(const Settings& settings, std::string_view code) {
 
 // `out_line` is no part of the pass's written line.
 void WriteOutLine(Pass3& pass, std::string_view out_line, const Remark& remark) {
-  std::string_view code = TrimRight(out_line);
+  // Most lines end in no blank or TAB, and are told so without a call.
+  const bool blank_at_end = !out_line.empty() && IsBlankOrTab(out_line.back());
+  std::string_view code = blank_at_end ? TrimRight(out_line) : out_line;
   // The code ends in no blank or TAB: it is blank only when it is empty.
   if (code.empty() && remark.text.empty()) return;
   const Settings& settings = pass.run.settings;
@@ -291,14 +301,18 @@ std::string_view SplitCode(const std::string& line, Remark* remark) {
   return code;
 }
 
+// A label definition, which most lines are told not to be by their last character.
+bool IsLabelLine(std::string_view trimmed) {
+  return trimmed.back() == ':' && IsLabelDefinition(trimmed);
+}
+
 // A statement line (or a remark line) from its remark split on. `end_marker` is set
 // for the line that ends a pass-through; `trimmed_line` is the line without its leading
-// and trailing blanks.
+// and trailing blanks, and `marks` tell of the line.
 void FormatStatement(Pass3& pass, const std::string& line, std::string_view trimmed_line,
-                     bool end_marker) {
+                     const LineMarks& marks, bool end_marker) {
   Run& run = pass.run;
   Remark remark;
-  const LineMarks marks = MarksOf(line);
   std::string_view code = line;
   std::string_view trimmed = trimmed_line;
   bool holds_open = marks.holds_open;
@@ -315,7 +329,7 @@ void FormatStatement(Pass3& pass, const std::string& line, std::string_view trim
   bool cases_words =
       !trimmed.empty() && run.state.flags.FastMode == 0 && !TakeDefType(pass, code, trimmed);
   // A label line keeps the case pass 2 gave it.
-  if (cases_words && !IsLabelDefinition(trimmed)) {
+  if (cases_words && !IsLabelLine(trimmed)) {
     WordLoopLists lists{pass.routines, pass.UntypedLetters, &pass.label_shapes, &pass.typed_shapes};
     WordLoop(run, lists, code, &pass.cased);
     WriteOutLine(pass, pass.cased, remark);
@@ -326,7 +340,11 @@ void FormatStatement(Pass3& pass, const std::string& line, std::string_view trim
 
 void FormatLine(Pass3& pass, std::string& line) {
   Run& run = pass.run;
-  if (Contains(line, '\t')) line = ExpandTabs(line, run.settings.HardTabWidth);
+  LineMarks marks = MarksOf(line);
+  if (marks.holds_tab) {
+    line = ExpandTabs(line, run.settings.HardTabWidth);
+    marks = MarksOf(line);
+  }
   std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty()) {
     Write(pass, "");
@@ -351,7 +369,7 @@ void FormatLine(Pass3& pass, std::string& line) {
     Write(pass, ChangeCase(TrimRight(line), run.settings.KeywordCase));
     return;
   }
-  FormatStatement(pass, line, trimmed, end_marker);
+  FormatStatement(pass, line, trimmed, marks, end_marker);
 }
 
 }  // namespace

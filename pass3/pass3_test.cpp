@@ -203,7 +203,7 @@ TEST_F(Pass3Test, CountsWhatItMeets) {
 
 // OPEN and remarks are told wherever they stand: in a short line, across the places of
 // sixteen characters a line is looked over in, in its last characters, or only inside
-// a literal or a remark.
+// a literal or a remark, and after the TABs are expanded.
 TEST_F(Pass3Test, CountsOpenAndRemarksWhereverTheyStand) {
   struct Case {
     std::string line;
@@ -226,7 +226,10 @@ TEST_F(Pass3Test, CountsOpenAndRemarksWhereverTheyStand) {
       {"PRINT \"it's\": OPEN F$ FOR INPUT AS 1", 1, 0},
       {"OPEN F$ FOR INPUT AS 1 ' open it", 1, 1},
       {"OPEN'x", 1, 1},
+      {"OPEN\tF$ FOR INPUT AS 1", 1, 0},  // the TAB is a blank by then
+      {"PRINT \"OPEN\t\"", 0, 0},         // a TAB in a literal stays one
   };
+  settings().HardTabWidth = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const long long opens = run_.status.OpenFilesFound;
