@@ -55,12 +55,12 @@ bool IsComparisonChar(char c) {
 
 constexpr char kFirst = 1, kSecond = 2;
 
-// Marks in `taken` the comparison pairs of the run of "<", ">" and "=" from `from` to
-// `to` of the segment, pair by pair in their order, each from left to right.
-void TakePairs(std::string_view segment, size_t from, size_t to, std::string& taken) {
+// Marks in `taken` the comparison pairs of `run`, a run of "<", ">" and "=", pair by
+// pair in their order, each from left to right.
+void TakePairs(std::string_view run, std::string& taken) {
   for (std::string_view pair : kComparisons) {
-    for (size_t i = from; i + 1 < to;) {
-      if (!taken[i] && !taken[i + 1] && segment[i] == pair[0] && segment[i + 1] == pair[1]) {
+    for (size_t i = 0; i + 1 < run.size();) {
+      if (!taken[i] && !taken[i + 1] && run[i] == pair[0] && run[i + 1] == pair[1]) {
         taken[i] = kFirst;
         taken[i + 1] = kSecond;
         i += 2;
@@ -71,40 +71,31 @@ void TakePairs(std::string_view segment, size_t from, size_t to, std::string& ta
   }
 }
 
-// Blanks around every comparison pair of the finished code segment from `segment` to
-// `end`, with the same outcome as replacing each pair everywhere, one pair after the
-// other; the new end is returned. A pair is two of "<", ">" and "=" side by side in the
-// line: a segment without such is not brought here. There is room behind the segment
-// for the blanks.
-char* SpaceComparisons(char* segment, char* end) {
-  std::string_view view(segment, static_cast<size_t>(end - segment));
-  // A pair lies within a run of two or more of "<", ">" and "="; the single signs were
-  // spaced already, so most segments have no such run.
-  std::string taken;
-  for (size_t i = 0; i < view.size();) {
-    size_t run = i;
-    while (run < view.size() && IsComparisonChar(view[run])) ++run;
-    if (run - i >= 2) {
-      if (taken.empty()) taken.assign(view.size(), '\0');
-      TakePairs(view, i, run, taken);
-    }
-    i = run > i ? run : i + 1;
-  }
-  if (taken.empty()) return end;
-  const std::string copy(view);
-  char* out = segment;
-  for (size_t i = 0; i < copy.size(); ++i) {
+// Blanks around the comparison pairs of the run of "<", ">" and "=" that ends the code
+// written up to `out`, and that nothing written after it joins. A pair lies within such
+// a run, so spacing each run as it ends gives what replacing each pair everywhere in
+// the finished segment, one pair after the other, would. The single signs were spaced
+// as they came: most runs are one sign, and have no pair.
+void SpaceRunAtEnd(char*& out, const char* segment) {
+  char* start = out;
+  while (start > segment && IsComparisonChar(start[-1])) --start;
+  const size_t size = static_cast<size_t>(out - start);
+  if (size < 2) return;
+  const std::string run(start, size);
+  std::string taken(size, '\0');
+  TakePairs(run, taken);
+  out = start;
+  for (size_t i = 0; i < size; ++i) {
     if (taken[i] == kFirst) {
       *out++ = ' ';
-      *out++ = copy[i];
-      *out++ = copy[i + 1];
+      *out++ = run[i];
+      *out++ = run[i + 1];
       *out++ = ' ';
       ++i;
     } else {
-      *out++ = copy[i];
+      *out++ = run[i];
     }
   }
-  return out;
 }
 
 // The characters AppendOperator may put blanks around.
@@ -117,6 +108,23 @@ char LastSolid(std::string_view segment) {
   for (size_t i = segment.size(); i > 0; --i)
     if (!IsBlankOrTab(segment[i - 1])) return segment[i - 1];
   return '\0';
+}
+
+// A comparison or assignment sign, written at `out`: spaced when it is no part of a
+// pair, `last` and `next` being the characters before and after it. A run of these
+// signs ends at a spaced one, and after an unspaced one that no other follows in the
+// line.
+void AppendComparisonChar(char*& out, const char* segment, char c, char last, char next,
+                          bool spaced) {
+  if (spaced) {
+    if (IsComparisonChar(last)) SpaceRunAtEnd(out, segment);
+    *out++ = ' ';
+    *out++ = c;
+    *out++ = ' ';
+    return;
+  }
+  *out++ = c;
+  if (!IsComparisonChar(next)) SpaceRunAtEnd(out, segment);
 }
 
 // The operator at `at` of the line, written at `out`, whose code segment starts at
@@ -133,13 +141,16 @@ void AppendOperator(char*& out, const char* segment, std::string_view line, size
   switch (c) {
     case '=':
       spaced = !IsOneOf(next, "<>") && !IsOneOf(last, "<>");
-      break;
+      AppendComparisonChar(out, segment, c, last, next, spaced);
+      return;
     case '>':
       spaced = !IsOneOf(next, "<=") && !IsOneOf(last, "<=");
-      break;
+      AppendComparisonChar(out, segment, c, last, next, spaced);
+      return;
     case '<':
       spaced = !IsOneOf(next, ">=") && !IsOneOf(last, ">=");
-      break;
+      AppendComparisonChar(out, segment, c, last, next, spaced);
+      return;
     case '-':
       spaced =
           !IsExponentSign(line, at) &&
@@ -165,21 +176,18 @@ void AppendOperator(char*& out, const char* segment, std::string_view line, size
 
 // The code of the line from `from` to `to`, its operators spaced, written at `out`,
 // whose code segment starts at `segment`. The characters between operators are copied
-// as they are met. Tells whether the code holds two of "<", ">" and "=" side by side,
-// without which it holds no comparison pair. What stands before `from` is a quote or
-// no operator.
-bool AppendCode(char*& out, const char* segment, std::string_view line, size_t from, size_t to) {
-  bool pair = false;
+// as they are met. The segment ends with the code: a run of signs at its end is ended
+// too.
+void AppendCode(char*& out, const char* segment, std::string_view line, size_t from, size_t to) {
   for (; from < to; ++from) {
     const char c = line[from];
     if (!kSpacedChars.Has(c)) {
       *out++ = c;
       continue;
     }
-    pair = pair || (IsComparisonChar(c) && from > 0 && IsComparisonChar(line[from - 1]));
     AppendOperator(out, segment, line, from);
   }
-  return pair;
+  if (out > segment && IsComparisonChar(out[-1])) SpaceRunAtEnd(out, segment);
 }
 
 char* CopyText(char* out, std::string_view text) {
@@ -234,7 +242,7 @@ std::string_view ExpandOperatorsView(std::string_view line, std::string* room) {
     // The last character of the line is collected like a literal, so it is copied
     // unchanged.
     const size_t open = std::min(line.find('"', search), line.size() - 1);
-    if (AppendCode(out, segment, line, from, open)) out = SpaceComparisons(segment, out);
+    AppendCode(out, segment, line, from, open);
     const size_t close = open + 1 < line.size() ? line.find('"', open + 1) : std::string_view::npos;
     // A literal still open at the end of the line keeps the rest: it is text, not code.
     if (close == std::string_view::npos) {
