@@ -123,15 +123,10 @@ bool HoldsThenOrElseTail(std::string_view line) {
   return false;
 }
 
-// The last text IsIfLine masked, and its mask: the IF line it finds is scanned next,
-// most often as it stands, and its mask need not be made twice.
-struct MaskedText {
-  std::string text;
-  std::string mask;
-};
-
-MaskedText& LastIfLineMask() {
-  static MaskedText last;
+// The last line IsIfLine scanned: the IF line it finds is cut next, most often as it
+// stands, and its mask and markers need not be made twice.
+IfText& LastScan() {
+  static IfText last;
   return last;
 }
 
@@ -152,11 +147,7 @@ void ScanIfText(IfText* scanned) {
   t.then_at_end = false;
   t.pos = 0;
   t.next_marker = 0;
-  const MaskedText& last = LastIfLineMask();
-  if (t.text == last.text)
-    t.mask = last.mask;
-  else
-    UpperMask(t.text, true, &t.mask);
+  UpperMask(t.text, true, &t.mask);
   const std::string& m = t.mask;
   WordSpan previous;  // at the end: the last word
   bool any = false;
@@ -188,23 +179,12 @@ void ScanIfText(IfText* scanned) {
 
 bool IsIfLine(std::string_view line) {
   // Without THEN or ELSE (ELSEIF included) anywhere in the text no marker can be found;
-  // the walk below decides for the lines that hold one.
+  // the scan decides for the lines that hold one.
   if (!HoldsThenOrElseTail(line)) return false;
-  // The words that ScanIfText takes for THEN, ELSE and ELSEIF markers, without the
-  // markers themselves.
-  MaskedText& last = LastIfLineMask();
-  last.text.assign(line);
-  UpperMask(line, true, &last.mask);
-  const std::string& mask = last.mask;
-  WordSpan previous;
-  bool any = false;
-  for (WordSpan w = NextWord(mask, 0); w.size() > 0; w = NextWord(mask, w.end)) {
-    if (WordIs(mask, w, "THEN") || WordIs(mask, w, "ELSEIF")) return true;
-    if (WordIs(mask, w, "ELSE") && !IsCaseElse(mask, any, previous, w)) return true;
-    previous = w;
-    any = true;
-  }
-  return false;
+  IfText& t = LastScan();
+  t.text.assign(line);
+  ScanIfText(&t);
+  return t.last_word_marker != kNone;
 }
 
 std::string JoinElseIf(std::string_view line) {
@@ -296,10 +276,18 @@ void IfLineStatements(std::string_view line, const IfLineRules& rules, bool then
                   &out);
     return;
   }
-  // The line as cut: its room serves every IF line.
-  static IfText t;
-  JoinElseIf(trimmed, &t.text);
-  ScanIfText(&t);
+  // The line as cut: its room serves every IF line. Most often IsIfLine has just
+  // scanned it, and only the cutting starts anew.
+  static std::string joined;
+  JoinElseIf(trimmed, &joined);
+  IfText& t = LastScan();
+  if (joined == t.text) {
+    t.pos = 0;
+    t.next_marker = 0;
+  } else {
+    t.text.swap(joined);
+    ScanIfText(&t);
+  }
   // The IFs of this line whose blocks are open, innermost last; true once their ELSE
   // has come, so that the next ELSE or ELSEIF belongs further out.
   std::vector<bool> open;
