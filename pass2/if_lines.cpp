@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lines/line_helpers.h"
 #include "lines/text.h"
 #include "pass2/words.h"
@@ -111,9 +115,42 @@ bool MayHoldElseIf(std::string_view line) {
   return false;
 }
 
+#if defined(__SSE2__)
+// HoldsThenOrElseTail for a line of eighteen characters or more: the three characters
+// from each of sixteen places are compared at once. Setting bit 5 folds H, E, N, L and
+// S, and nothing else, onto h, e, n, l and s.
+bool HoldsThenOrElseTailBySixteen(std::string_view line) {
+  const __m128i fold = _mm_set1_epi8(0x20);
+  auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  // The last place a tail can start is size - 3, so the last block of starts begins
+  // at size - 18.
+  const size_t last_block = line.size() - 18;
+  for (size_t i = 0; i < line.size() - 2; i += 16) {
+    // A block that would run past the line is read as its last sixteen starts, and its
+    // bits are moved down so that bit 0 stands for place i again.
+    const size_t at = std::min(i, last_block);
+    auto load = [&](size_t k) {
+      return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at + k)),
+                          fold);
+    };
+    const __m128i first = load(0), second = load(1), third = load(2);
+    const __m128i hen =
+        _mm_and_si128(_mm_and_si128(is(first, 'h'), is(second, 'e')), is(third, 'n'));
+    const __m128i lse =
+        _mm_and_si128(_mm_and_si128(is(first, 'l'), is(second, 's')), is(third, 'e'));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hen, lse)));
+    if ((hits >> (i - at)) != 0) return true;
+  }
+  return false;
+}
+#endif
+
 // The text holds "HEN" or "LSE" in any case, the tails of THEN and ELSE (and ELSEIF):
 // H and L start fewer places in a line than T and E. One walk looks for both.
 bool HoldsThenOrElseTail(std::string_view line) {
+#if defined(__SSE2__)
+  if (line.size() >= 18) return HoldsThenOrElseTailBySixteen(line);
+#endif
   static constexpr CharSet kTailStarts("HhLl");
   for (size_t i = 0; i + 3 <= line.size(); ++i) {
     if (!kTailStarts.Has(line[i])) continue;

@@ -141,5 +141,26 @@ TEST(IsIfLine, NeedsAThenOrElseMarker) {
   EXPECT_FALSE(IsIfLine("IF A GOTO 100"));
 }
 
+// Long lines are searched for the tails of THEN and ELSE sixteen places at a time: a
+// marker is found at the first place, on either side of a block's edge and in the last
+// three characters.
+TEST(IsIfLine, FindsAMarkerAnywhereInALongLine) {
+  struct Case {
+    const char* line;
+    bool if_line;
+  } cases[] = {
+      {"THEN X = 1234567890", true},
+      {"IF LongName12 THEN B", true},
+      {"IF LongName123 THEN B", true},
+      {"IF ABCDEFGHIJ THEN", true},
+      {"IF A = 1234567890 THEN", true},
+      {"x = 1234567890 : Else", true},
+      {"IF A = B + C + D + E + F + G tHeN", true},
+      {"IF A = B + C + D + E + F + G GOTO 100", false},
+      {"PRINT A; B; C; D; E; F; G; H", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsIfLine(c.line), c.if_line) << c.line;
+}
+
 }  // namespace
 }  // namespace quillo
