@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "lines/text.h"
 #include "pass2/block_level.h"
@@ -81,6 +83,29 @@ bool IsDelimitedRun(std::string_view text, size_t begin, size_t end) {
          (end == text.size() || kDelimiters.Has(text[end]));
 }
 
+// Folds `n` characters from `from` into `to`: eight at a time where none is from 128
+// on, as then only a-z fold.
+void FoldInto(const char* from, size_t n, char* to) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t x;
+    std::memcpy(&x, from + k, 8);
+    if ((x & kHigh) != 0) {
+      for (size_t j = k; j < k + 8; ++j) to[j] = UpperChar(from[j]);
+      continue;
+    }
+    // No byte is past 127, so no sum carries into the next: the high bit is set from a
+    // on, and from the character after z on.
+    const uint64_t from_a = x + (0x80 - 'a') * kOnes;
+    const uint64_t past_z = x + (0x80 - 'z' - 1) * kOnes;
+    x ^= (from_a & ~past_z & kHigh) >> 2;  // 0x20 off each a-z
+    std::memcpy(to + k, &x, 8);
+  }
+  for (; k < n; ++k) to[k] = UpperChar(from[k]);
+}
+
 bool IsKeywordTail(std::string_view s) {
   return s == "THEN" || s == "ELSE" || s == "ELSEIF";
 }
@@ -101,7 +126,8 @@ void UpperMask(std::string_view text, bool mask_groups, std::string* mask) {
   size_t i = 0;
   while (i < text.size()) {
     size_t quote = std::min(text.find('"', i), text.size());
-    for (; i < quote; ++i) m[i] = UpperChar(text[i]);
+    FoldInto(text.data() + i, quote - i, m.data() + i);
+    i = quote;
     if (quote == text.size()) break;
     i = std::min(text.find('"', quote + 1), text.size() - 1) + 1;
   }

@@ -31,6 +31,11 @@ TEST(UpperMask, BlanksLiteralsAndGroupsInPlace) {
       // Literals at the ends, side by side, empty; a quote at the end opens one.
       {"\"a\"b\"\"c\"", false, "...B..C."},
       {"x\"", false, "X."},
+      // Runs of eight and more: a-z fold and their neighbours do not; so do the
+      // code-page letters with a capital form (\x84 ä, \x81 ü, \x82 é).
+      {"`az{@AZ[\x7fq = abcdefghijklmnopqrstuvwxyz", false,
+       "`AZ{@AZ[\x7fQ = ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"print \"x\" + y\x84n\x81x\x82yzzzzz", false, "PRINT ... + Y\x8eN\x9aX\x90YZZZZZ"},
   };
   for (const Case& c : cases) EXPECT_EQ(Visible(UpperMask(c.text, c.groups)), c.mask) << c.text;
 }
