@@ -106,6 +106,8 @@ void FoldInto(const char* from, size_t n, char* to) {
   for (; k < n; ++k) to[k] = UpperChar(from[k]);
 }
 
+constexpr CharSet kKeywordTailEnds("NEF");
+
 bool IsKeywordTail(std::string_view s) {
   return s == "THEN" || s == "ELSE" || s == "ELSEIF";
 }
@@ -140,7 +142,9 @@ WordSpan NextWord(std::string_view mask, size_t from) {
   while (i < mask.size() && !kNameChars.Has(mask[i])) ++i;
   size_t begin = i;
   while (i < mask.size() && kNameChars.Has(mask[i])) ++i;
-  if (begin < i && IsDigit(mask[begin])) {
+  // THEN, ELSE and ELSEIF end in N, E and F: most numbers are passed over by their
+  // last character.
+  if (begin < i && IsDigit(mask[begin]) && kKeywordTailEnds.Has(mask[i - 1])) {
     size_t digits = begin;
     while (digits < i && (IsDigit(mask[digits]) || mask[digits] == '.')) ++digits;
     // The keyword is the next word: read from `digits`, it has no number before it.
