@@ -103,54 +103,69 @@ bool IsCaseElse(std::string_view mask, bool any, WordSpan previous, WordSpan w) 
   return any && WordIs(mask, previous, "CASE") && OnlyBlanks(mask, previous.end, w.begin);
 }
 
+#if defined(__SSE2__)
+// Bit k: the word, given in lower-case letters, stands at p + k in any case, for the
+// sixteen places from p. Setting bit 5 folds A-Z, and nothing else, onto a-z.
+unsigned FoldedWordBits(const char* p, std::string_view word) {
+  __m128i hits = _mm_set1_epi8(-1);
+  for (size_t k = 0; k < word.size(); ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    hits = _mm_and_si128(
+        hits, _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8(word[k])));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+// Walks the line sixteen places at a time: `bits_of` tells the places of a block that
+// start a match of `reach` characters, and `found` is asked of each, left to right,
+// until it says yes. The line holds at least `reach` + 15 characters.
+template <typename BitsOf, typename Found>
+bool AnyMatchBySixteen(std::string_view line, size_t reach, BitsOf bits_of, Found found) {
+  const size_t last_block = line.size() - reach - 15;
+  for (size_t i = 0; i <= line.size() - reach; i += 16) {
+    // A block that would run past the line is read as its last sixteen places, and its
+    // bits are moved down so that bit 0 stands for place i again.
+    const size_t at = std::min(i, last_block);
+    for (unsigned bits = bits_of(line.data() + at) >> (i - at); bits != 0; bits &= bits - 1)
+      if (found(i + static_cast<size_t>(__builtin_ctz(bits)))) return true;
+  }
+  return false;
+}
+#endif
+
+// The ELSE at `at` has blanks and IF in any case behind it.
+bool ElseIfAt(std::string_view line, size_t at) {
+  size_t next = SkipBlanks(line, at + 4);
+  return next > at + 4 && EqualsFolded(line.substr(next, 2), "IF");
+}
+
 // The line may hold ELSE, blanks, IF in any case: only then can JoinElseIf change it.
 // The mask keeps every character in place, so what it holds the line holds too.
 bool MayHoldElseIf(std::string_view line) {
+#if defined(__SSE2__)
+  if (line.size() >= 19)
+    return AnyMatchBySixteen(
+        line, 4, [](const char* p) { return FoldedWordBits(p, "else"); },
+        [line](size_t at) { return ElseIfAt(line, at); });
+#endif
   for (size_t at = FindFolded(line, "ELSE"); at != kNone;) {
-    size_t next = SkipBlanks(line, at + 4);
-    if (next > at + 4 && EqualsFolded(line.substr(next, 2), "IF")) return true;
+    if (ElseIfAt(line, at)) return true;
     size_t later = FindFolded(line.substr(at + 1), "ELSE");
     at = later == kNone ? kNone : at + 1 + later;
   }
   return false;
 }
 
-#if defined(__SSE2__)
-// HoldsThenOrElseTail for a line of eighteen characters or more: the three characters
-// from each of sixteen places are compared at once. Setting bit 5 folds H, E, N, L and
-// S, and nothing else, onto h, e, n, l and s.
-bool HoldsThenOrElseTailBySixteen(std::string_view line) {
-  const __m128i fold = _mm_set1_epi8(0x20);
-  auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-  // The last place a tail can start is size - 3, so the last block of starts begins
-  // at size - 18.
-  const size_t last_block = line.size() - 18;
-  for (size_t i = 0; i < line.size() - 2; i += 16) {
-    // A block that would run past the line is read as its last sixteen starts, and its
-    // bits are moved down so that bit 0 stands for place i again.
-    const size_t at = std::min(i, last_block);
-    auto load = [&](size_t k) {
-      return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at + k)),
-                          fold);
-    };
-    const __m128i first = load(0), second = load(1), third = load(2);
-    const __m128i hen =
-        _mm_and_si128(_mm_and_si128(is(first, 'h'), is(second, 'e')), is(third, 'n'));
-    const __m128i lse =
-        _mm_and_si128(_mm_and_si128(is(first, 'l'), is(second, 's')), is(third, 'e'));
-    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hen, lse)));
-    if ((hits >> (i - at)) != 0) return true;
-  }
-  return false;
-}
-#endif
-
-// The text holds "HEN" or "LSE" in any case, the tails of THEN and ELSE (and ELSEIF):
-// H and L start fewer places in a line than T and E. One walk looks for both.
+// The text holds "HEN" or "LSE" in any case, the tails of THEN and ELSE (and ELSEIF).
 bool HoldsThenOrElseTail(std::string_view line) {
 #if defined(__SSE2__)
-  if (line.size() >= 18) return HoldsThenOrElseTailBySixteen(line);
+  // The two words read the same three blocks of characters.
+  if (line.size() >= 18)
+    return AnyMatchBySixteen(
+        line, 3, [](const char* p) { return FoldedWordBits(p, "hen") | FoldedWordBits(p, "lse"); },
+        [](size_t) { return true; });
 #endif
+  // H and L start fewer places in a line than T and E. One walk looks for both.
   static constexpr CharSet kTailStarts("HhLl");
   for (size_t i = 0; i + 3 <= line.size(); ++i) {
     if (!kTailStarts.Has(line[i])) continue;

@@ -125,6 +125,13 @@ TEST(JoinElseIf, JoinsInAnyCaseOutsideLiterals) {
       {"ELSEWHERE IF", "ELSEWHERE IF"},
       {"ELSE IFFY", "ELSE IFFY"},
       {"ELSEIF", "ELSEIF"},
+      // Long lines are searched sixteen places at a time: at the first place, on either
+      // side of a block's edge, at the end.
+      {"ELSE IF LongName12345 THEN", "ELSEIF LongName12345 THEN"},
+      {"IF A THEN B=12 ELSE IF C THEN", "IF A THEN B=12 ELSEIF C THEN"},
+      {"IF A THEN B = 1 ELSE IF C THEN", "IF A THEN B = 1 ELSEIF C THEN"},
+      {"IF A THEN B = 12345 eLsE  iF", "IF A THEN B = 12345 ELSEIF"},
+      {"IF A THEN B = 12345 ELSE PRINT", "IF A THEN B = 12345 ELSE PRINT"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinElseIf(c.line), c.joined) << c.line;
 }
