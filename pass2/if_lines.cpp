@@ -58,8 +58,9 @@ void TakeHead(IfText& t, size_t pos, const IfMarker& then, bool else_if, Clause*
   c->text.append(t.text, then.pos, 4);
   size_t rest = SkipColon(t, then.pos + 4);
   // Simple: the rest holds no ":" and no further marker, and the head is no ELSEIF.
+  // Only the head of the last marker gets to the search for a ":", once a line.
   auto before_rest = [rest](size_t at) { return at == kNone || at < rest; };
-  if (!else_if && before_rest(t.last_colon) && before_rest(t.last_word_marker)) {
+  if (!else_if && before_rest(t.last_word_marker) && t.mask.find(':', rest) == kNone) {
     c->rest.assign(TrimmedView(std::string_view(t.text).substr(rest)));
     c->kind = c->rest.empty() ? ClauseKind::kIfHead : ClauseKind::kSimpleIf;
     t.pos = t.text.size();
@@ -194,7 +195,6 @@ IfText ScanIfText(std::string line) {
 void ScanIfText(IfText* scanned) {
   IfText& t = *scanned;
   t.markers.clear();
-  t.last_colon = kNone;
   t.last_word_marker = kNone;
   t.then_at_end = false;
   t.pos = 0;
@@ -223,7 +223,6 @@ void ScanIfText(IfText* scanned) {
     previous = w;
     any = true;
   });
-  t.last_colon = m.rfind(':');
   size_t last_char = m.find_last_not_of(" \t");
   t.then_at_end =
       any && WordIs(m, previous, "THEN") && last_char != kNone && previous.end == last_char + 1;

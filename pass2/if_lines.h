@@ -35,7 +35,6 @@ struct IfText {
   std::string text;
   std::string mask;
   std::vector<IfMarker> markers;
-  size_t last_colon = std::string::npos;
   size_t last_word_marker = std::string::npos;  // the last THEN, ELSE or ELSEIF
   bool then_at_end = false;                     // the line opens a block IF of its own
   size_t pos = 0;                               // where the remaining text starts
