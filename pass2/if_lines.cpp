@@ -80,21 +80,43 @@ bool NeedsGoto(std::string_view word, bool alone, const IfLineRules& rules) {
   return IsBareWord(word) && rules.is_jump_target && rules.is_jump_target(word, alone);
 }
 
+// The statements of a line as they are written. Each is put into a string the list
+// holds from an earlier line where it can, so that the strings keep their room.
+class StatementList {
+ public:
+  explicit StatementList(std::vector<std::string>* out) : out_(*out) {}
+  // The strings past the line's statements are dropped.
+  ~StatementList() { out_.resize(size_); }
+
+  std::string& Add(std::string_view text) {
+    if (size_ == out_.size()) out_.emplace_back();
+    std::string& statement = out_[size_++];
+    statement.assign(text);
+    return statement;
+  }
+  size_t size() const { return size_; }
+  std::string& operator[](size_t i) { return out_[i]; }
+
+ private:
+  std::vector<std::string>& out_;
+  size_t size_ = 0;
+};
+
 void AddStatements(const Clause& c, bool clause_start, const IfLineRules& rules,
-                   std::vector<std::string>* out) {
+                   StatementList& out) {
   if (TrimmedView(c.text).empty()) return;
-  size_t first = out->size();
+  size_t first = out.size();
   // The mask holds a ":" only where the text does.
   if (Contains(c.text, ':') && Contains(CodeMask(c.text), ':')) {
     TokenCursor statements(c.text);
     static constexpr CharSet kColon(":");  // a set made once, not at every statement
-    while (!statements.Empty()) out->emplace_back(statements.Next(kColon));
+    while (!statements.Empty()) out.Add(statements.Next(kColon));
   } else {
-    out->push_back(c.text);
+    out.Add(c.text);
   }
   if (!clause_start) return;
-  bool alone = out->size() == first + 1 && c.ends_clause;
-  std::string& statement = (*out)[first];
+  bool alone = out.size() == first + 1 && c.ends_clause;
+  std::string& statement = out[first];
   TrimBlanksInPlace(&statement);
   if (NeedsGoto(statement, alone, rules)) statement.insert(0, rules.goto_text);
 }
@@ -275,7 +297,11 @@ bool SplitIfClause(IfText& t, Clause* c) {
   const size_t pos = SkipBlanks(t.text, t.pos);
   if (pos >= n) return false;
   while (t.next_marker < t.markers.size() && t.markers[t.next_marker].pos < pos) ++t.next_marker;
-  *c = Clause();
+  // The clause's strings keep their room for the next piece.
+  c->kind = ClauseKind::kStatements;
+  c->text.clear();
+  c->rest.clear();
+  c->ends_clause = true;
   if (StartsWholePiece(std::string_view(t.text).substr(pos)) || t.next_marker == t.markers.size()) {
     c->text.assign(Slice(t, pos, n));
     t.pos = n;
@@ -319,12 +345,11 @@ std::vector<std::string> IfLineStatements(std::string_view line, const IfLineRul
 
 void IfLineStatements(std::string_view line, const IfLineRules& rules, bool then_remark,
                       std::vector<std::string>* statements) {
-  std::vector<std::string>& out = *statements;
-  out.clear();
+  StatementList out(statements);
   std::string_view trimmed = TrimmedView(line);
   if (StartsWholePiece(trimmed)) {
     AddStatements(Clause{ClauseKind::kStatements, std::string(trimmed), "", true}, false, rules,
-                  &out);
+                  out);
     return;
   }
   // The line as cut: its room serves every IF line. Most often IsIfLine has just
@@ -340,37 +365,39 @@ void IfLineStatements(std::string_view line, const IfLineRules& rules, bool then
     ScanIfText(&t);
   }
   // The IFs of this line whose blocks are open, innermost last; true once their ELSE
-  // has come, so that the next ELSE or ELSEIF belongs further out.
-  std::vector<bool> open;
+  // has come, so that the next ELSE or ELSEIF belongs further out. Its room, and the
+  // clause's, serve every IF line.
+  static std::vector<bool> open;
+  open.clear();
   auto close_completed = [&] {
     while (!open.empty() && open.back()) {
-      out.push_back("END IF");
+      out.Add("END IF");
       open.pop_back();
     }
   };
   bool clause_start = false;  // the next piece follows THEN or ELSE
-  Clause c;
+  static Clause c;
   while (SplitIfClause(t, &c)) {
     switch (c.kind) {
       case ClauseKind::kIfHead:
-        out.push_back(c.text);
+        out.Add(c.text);
         open.push_back(false);
         clause_start = true;
         break;
       case ClauseKind::kElseIfHead:
         close_completed();
-        out.push_back(c.text);
+        out.Add(c.text);
         clause_start = true;
         break;
       case ClauseKind::kElse:
         close_completed();
         if (!open.empty()) open.back() = true;
-        out.push_back(c.text);
+        out.Add(c.text);
         clause_start = true;
         break;
       case ClauseKind::kSimpleIf: {
         // The head, a blank, and the statement with the GOTO it may need.
-        std::string& simple = out.emplace_back(c.text);
+        std::string& simple = out.Add(c.text);
         simple += ' ';
         if (NeedsGoto(c.rest, true, rules)) simple += rules.goto_text;
         simple += c.rest;
@@ -379,13 +406,14 @@ void IfLineStatements(std::string_view line, const IfLineRules& rules, bool then
       }
       case ClauseKind::kStatements:
         if (TrimmedView(c.text).empty()) break;
-        AddStatements(c, clause_start, rules, &out);
+        AddStatements(c, clause_start, rules, out);
         clause_start = false;
         break;
     }
   }
   // A line that ends with THEN leaves its blocks open: later lines close them.
-  if (!t.then_at_end || then_remark) out.insert(out.end(), open.size(), "END IF");
+  if (!t.then_at_end || then_remark)
+    for (size_t k = 0; k < open.size(); ++k) out.Add("END IF");
 }
 
 }  // namespace quillo

@@ -113,6 +113,26 @@ TEST(IfLineStatements, PutsGotoBeforeABareTargetAfterThenOrElse) {
   for (const Case& c : cases) EXPECT_EQ(Split(c.line), c.statements) << c.line;
 }
 
+// The list handed in keeps the statements of the line before: they are all replaced,
+// and those a shorter line does not need are dropped.
+TEST(IfLineStatements, ReplacesTheStatementsOfTheLineBefore) {
+  struct Case {
+    const char* line;
+    Lines statements;
+  } cases[] = {
+      {"IF A THEN B ELSE C", {"IF A THEN", "B", "ELSE", "C", "END IF"}},
+      {"IF A THEN B", {"IF A THEN B"}},
+      {"IF LongCondition THEN PRINT X:PRINT Y",
+       {"IF LongCondition THEN", "PRINT X", "PRINT Y", "END IF"}},
+      {"ELSE", {"ELSE"}},
+  };
+  Lines kept = {"left from before"};
+  for (const Case& c : cases) {
+    IfLineStatements(c.line, TestRules(), false, &kept);
+    EXPECT_EQ(kept, c.statements) << c.line;
+  }
+}
+
 TEST(JoinElseIf, JoinsInAnyCaseOutsideLiterals) {
   struct Case {
     const char* line;
