@@ -14,9 +14,6 @@ namespace quillo {
 
 namespace {
 
-// The characters IsNameChar accepts, as a table: one look-up a character.
-constexpr CharSet kNameChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
-
 void MaskRange(std::string& m, size_t from, size_t to) {
   for (size_t k = from; k < to; ++k) m[k] = kMask;
 }
@@ -106,8 +103,6 @@ void FoldInto(const char* from, size_t n, char* to) {
   for (; k < n; ++k) to[k] = UpperChar(from[k]);
 }
 
-constexpr CharSet kKeywordTailEnds("NEF");
-
 bool IsKeywordTail(std::string_view s) {
   return s == "THEN" || s == "ELSE" || s == "ELSEIF";
 }
@@ -137,27 +132,19 @@ void UpperMask(std::string_view text, bool mask_groups, std::string* mask) {
   if (mask_groups && (Contains(m, '(') || Contains(m, ')'))) MaskGroups(m);
 }
 
-WordSpan NextWord(std::string_view mask, size_t from) {
-  size_t i = from;
-  while (i < mask.size() && !kNameChars.Has(mask[i])) ++i;
-  size_t begin = i;
-  while (i < mask.size() && kNameChars.Has(mask[i])) ++i;
-  // THEN, ELSE and ELSEIF end in N, E and F: most numbers are passed over by their
-  // last character.
-  if (begin < i && IsDigit(mask[begin]) && kKeywordTailEnds.Has(mask[i - 1])) {
-    size_t digits = begin;
-    while (digits < i && (IsDigit(mask[digits]) || mask[digits] == '.')) ++digits;
-    // The keyword is the next word: read from `digits`, it has no number before it.
-    if (digits < i && IsKeywordTail(mask.substr(digits, i - digits))) return {begin, digits};
-  }
-  return {begin, i};
+size_t NumberEnd(std::string_view mask, size_t begin, size_t end) {
+  size_t digits = begin;
+  while (digits < end && (IsDigit(mask[digits]) || mask[digits] == '.')) ++digits;
+  // The keyword is the next word: read from `digits`, it has no number before it.
+  if (digits < end && IsKeywordTail(mask.substr(digits, end - digits))) return digits;
+  return end;
 }
 
 std::string_view FirstWord(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   size_t begin = i;
-  while (i < text.size() && kNameChars.Has(text[i])) ++i;
+  while (i < text.size() && kWordChars.Has(text[i])) ++i;
   return text.substr(begin, i - begin);
 }
 

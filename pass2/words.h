@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "lines/text.h"
+
 namespace quillo {
 
 // The text folded to upper case, every string literal (its quotes included; a literal
@@ -24,10 +26,31 @@ struct WordSpan {
   size_t size() const { return end - begin; }
 };
 
+// The characters of a name, as a table: one look-up a character.
+inline constexpr CharSet kWordChars(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
+
+// Where the THEN, ELSE or ELSEIF of the run of name characters from `begin` to `end`
+// begins when the run is a number written against one («1THEN»); `end` when it is not.
+size_t NumberEnd(std::string_view mask, size_t begin, size_t end);
+
 // The first word of a mask at or after `from`: a run of name characters. A number
 // written directly against THEN or ELSE («1THEN», «100ELSE») gives two words, since no
 // name begins with a digit. An empty span at the end of the mask when no word is left.
-WordSpan NextWord(std::string_view mask, size_t from);
+// Inline: a walk over a statement's words asks for each.
+inline WordSpan NextWord(std::string_view mask, size_t from) {
+  size_t i = from;
+  while (i < mask.size() && !kWordChars.Has(mask[i])) ++i;
+  const size_t begin = i;
+  while (i < mask.size() && kWordChars.Has(mask[i])) ++i;
+  // THEN, ELSE and ELSEIF end in N, E and F: most numbers are passed over by their
+  // last character.
+  if (begin < i && IsDigit(mask[begin])) {
+    const char last = mask[i - 1];
+    if (last == 'N' || last == 'E' || last == 'F') return {begin, NumberEnd(mask, begin, i)};
+  }
+  return {begin, i};
+}
 
 // Visits every word of a mask, left to right. A template, so that the visit of each
 // word is a plain call.
