@@ -78,6 +78,28 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
 // Characters that end a run of word characters.
 constexpr CharSet kRunEnds("-=+\\/><*^(),;: \"'");
 
+// Where the run of word characters that goes on at `i` ends.
+size_t EndOfRun(std::string_view t, size_t i) {
+  while (i < t.size() && !kRunEnds.Has(t[i])) ++i;
+  return i;
+}
+
+// Puts the run of word characters at `i`, whose word starts with a digit, in pieces,
+// parted only where the number runs into THEN or ELSE. Returns where the run ends.
+template <typename Put, typename Blank>
+size_t PutNumberRun(std::string_view t, size_t i, const Words& words, Put& put, Blank& blank) {
+  size_t from = i;
+  size_t end = i + 1;
+  for (; end < t.size() && !kRunEnds.Has(t[end]); ++end) {
+    if (!IsDigit(t[end - 1]) || !IsAsciiLetter(t[end])) continue;
+    put(t.substr(from, end - from), end);
+    from = end;
+    if (KeywordAgainstNumber(t, end, words.At(words.list.size() - 1))) blank();
+  }
+  put(t.substr(from, end - from), end);
+  return end;
+}
+
 // Literals vanish with their quotes, operators become blanks ("(" becomes "() "), the
 // remark is cut, and blank runs shrink to one blank, with none in front. `words` is
 // emptied first; its room serves every line.
@@ -92,7 +114,6 @@ void SplitWords(std::string_view t, Words& words) {
   size_t used = 0;
   // A word is at least one character and a separator long.
   words.list.reserve(t.size() / 2 + 2);
-  bool in_string = false;
   bool open = false;
   // Characters of t that end before `end` join the open word.
   auto put = [&](std::string_view piece, size_t end) {
@@ -113,30 +134,23 @@ void SplitWords(std::string_view t, Words& words) {
   };
   for (size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
-    if (c == '"') {
-      in_string = !in_string;
-    } else if (in_string) {
-      continue;
-    } else if (c == '\'') {
-      break;
+    if (!kRunEnds.Has(c)) {
+      // Only a word that starts with a digit can be a number running into THEN or
+      // ELSE; any other run goes in whole.
+      const bool number = IsDigit(open ? text[words.list.back().start] : c);
+      size_t end = number ? PutNumberRun(t, i, words, put, blank) : EndOfRun(t, i + 1);
+      if (!number) put(t.substr(i, end - i), end);
+      i = end - 1;
     } else if (c == ' ') {
       blank();
-    } else if (kOperators.Has(c)) {
+    } else if (c == '"') {
+      // A literal vanishes: the word before it goes on after it.
+      i = std::min(t.find('"', i + 1), t.size());
+    } else if (c == '\'') {
+      break;
+    } else {
       if (c == '(') put("()", i + 1);
       blank();
-    } else {
-      // A run of word characters is put in pieces, parted only where a number runs
-      // into THEN or ELSE.
-      size_t from = i;
-      size_t end = i + 1;
-      for (; end < t.size() && !kRunEnds.Has(t[end]); ++end) {
-        if (!IsDigit(t[end - 1]) || !IsAsciiLetter(t[end])) continue;
-        put(t.substr(from, end - from), end);
-        from = end;
-        if (KeywordAgainstNumber(t, end, words.At(words.list.size() - 1))) blank();
-      }
-      put(t.substr(from, end - from), end);
-      i = end - 1;
     }
   }
   words.text.resize(used);
@@ -393,6 +407,40 @@ Untidy UntidyOf(std::string_view s) {
   return u;
 }
 
+// Where the word holds "DATA" in any case; npos when it does not. Only D and d fold to D.
+size_t FindData(std::string_view word) {
+  for (size_t k = 0; k + 4 <= word.size(); ++k)
+    if ((word[k] | 0x20) == 'd' && EqualsFolded(word.substr(k, 4), "DATA")) return k;
+  return std::string::npos;
+}
+
+// What the word `text` with `colons` label marks and its blank, put at `at` in the
+// name list, adds to what the clean-up steps change. A word holds no blank and no ":",
+// so it makes a pattern only with the blank in front of it and with its own marks.
+void NoteWord(Untidy& u, std::string_view text, int colons, size_t at) {
+  u.double_colon = u.double_colon || colons >= 2;
+  if (at > 0 && !text.empty()) {
+    u.blank_underscore = u.blank_underscore || text[0] == '_';
+    u.lone_paren = u.lone_paren || (colons == 0 && text == ")");
+  }
+  if (u.data == std::string::npos) {
+    size_t data = FindData(text);
+    if (data != std::string::npos) u.data = at + data;
+  }
+}
+
+// What a text put at `at` of the name list adds, found by a walk of it from the blank
+// in front of it.
+void NoteText(Untidy& u, std::string_view list, size_t at) {
+  size_t from = at > 0 ? at - 1 : 0;
+  Untidy part = UntidyOf(list.substr(from));
+  u.double_blank = u.double_blank || part.double_blank;
+  u.double_colon = u.double_colon || part.double_colon;
+  u.blank_underscore = u.blank_underscore || part.blank_underscore;
+  u.lone_paren = u.lone_paren || part.lone_paren;
+  if (u.data == std::string::npos && part.data != std::string::npos) u.data = from + part.data;
+}
+
 // TrimBlanksInPlace, quicker for the name list, which mostly has one blank at its end
 // and none in front.
 void TrimNameList(std::string& s) {
@@ -414,8 +462,7 @@ void DropSecondOfPairs(std::string& s, char first, char second) {
 // Each step is taken only where the text holds what it changes. Shrinking blanks or
 // colons makes none of the later patterns; dropping the "_" of " _)" can make " ) ".
 // No step removes a character of a "DATA", but each moves it.
-void CleanUp(std::string& out) {
-  Untidy u = UntidyOf(out);
+void CleanUp(std::string& out, Untidy u) {
   size_t data = u.data;
   if (u.Changes()) {
     if (u.double_blank) out = CollapseBlanks(out);
@@ -469,6 +516,8 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
   size_t used = 0;
   Branch branch = Branch::kNone;
   const KeywordList& keywords = Keywords();
+  // What the clean-up steps change, noted as each name is put in.
+  Untidy untidy;
   for (size_t i = 0; i < words.list.size(); ++i) {
     Token token = TokenOf(words, i, room);
     // A "(" that stood alone leaves its ")" as the word.
@@ -480,15 +529,21 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
     branch = token.colons == 0 ? BranchOf(token.text) : Branch::kNone;
     if (lone_label) ++token.colons;
     if (IsKeptName(token, keywords)) {
+      const size_t at = used;
       std::memcpy(out + used, token.text.data(), token.text.size());
       used += token.text.size();
       for (int k = 0; k < token.colons; ++k) out[used++] = ':';
       out[used++] = ' ';
+      // Only a DATA statement taken whole holds blanks and marks of its own.
+      if (token.last)
+        NoteText(untidy, std::string_view(out, used), at);
+      else
+        NoteWord(untidy, token.text, token.colons, at);
     }
     if (token.last) break;
   }
   r.resize(used);
-  CleanUp(r);
+  CleanUp(r, untidy);
 }
 
 // The buffers of the scan, kept from line to line so that their room is used again.
