@@ -53,11 +53,6 @@ constexpr const char* kPieces[] = {
     " WIDTH WINDOW WINDOW() WITH WRITE XOR ",
 };
 
-// The longest word a packed word holds.
-constexpr size_t kPackedLength = 16;
-// Slots for the entries of one form.
-constexpr size_t kSlots = 1024;
-
 constexpr size_t LongestEntry() {
   size_t longest = 0;
   size_t length = 0;
@@ -69,7 +64,7 @@ constexpr size_t LongestEntry() {
   }
   return longest;
 }
-static_assert(LongestEntry() <= kPackedLength, "every entry fits a packed word");
+static_assert(LongestEntry() <= KeywordList::kPackedLength, "every entry fits a packed word");
 
 constexpr size_t EntriesInPieces() {
   size_t entries = 0;
@@ -78,7 +73,8 @@ constexpr size_t EntriesInPieces() {
       if (*p != ' ' && (p == piece || p[-1] == ' ')) ++entries;
   return entries;
 }
-static_assert(2 * EntriesInPieces() <= kSlots, "the table of a form stays at most half full");
+static_assert(2 * EntriesInPieces() <= KeywordList::kSlots,
+              "the table of a form stays at most half full");
 
 std::string JoinPieces() {
   std::string text;
@@ -149,10 +145,10 @@ KeywordList::PackedWord KeywordList::Pack(std::string_view word, std::string_vie
   return packed;
 }
 
-size_t KeywordList::FirstSlot(const PackedWord& word, size_t slots) {
+size_t KeywordList::FirstSlot(const PackedWord& word) {
   uint64_t hash =
       (word.head ^ (word.tail * 0x9e3779b97f4a7c15ull) ^ word.size) * 0xbf58476d1ce4e5b9ull;
-  return static_cast<size_t>(hash ^ (hash >> 31)) & (slots - 1);
+  return static_cast<size_t>(hash ^ (hash >> 31)) & (kSlots - 1);
 }
 
 void KeywordList::AddTo(Form& form, const std::string& entry) {
@@ -160,18 +156,19 @@ void KeywordList::AddTo(Form& form, const std::string& entry) {
     form.holds_empty = true;
     return;
   }
-  if (form.slots.empty()) form.slots.resize(kSlots);
   PackedWord packed = Pack(entry, {});
-  size_t slot = FirstSlot(packed, form.slots.size());
+  size_t slot = FirstSlot(packed);
   while (form.slots[slot].size != 0 && !(form.slots[slot] == packed))
-    slot = (slot + 1) & (form.slots.size() - 1);
+    slot = (slot + 1) & (kSlots - 1);
   form.slots[slot] = packed;
-  if (form.firsts.size() <= entry.size()) {
-    form.firsts.resize(entry.size() + 1, CharSet(""));
-    form.lasts.resize(entry.size() + 1, CharSet(""));
-  }
-  form.firsts[entry.size()].Add(entry.front());
-  form.lasts[entry.size()].Add(entry.back());
+  // Every character that folds to an entry's first or last one: a-z are the only ones
+  // below 128 that fold, and no entry holds a character of 128 or more.
+  auto add_cases = [](CharFlags& set, char c) {
+    set[static_cast<unsigned char>(c)] = true;
+    set[static_cast<unsigned char>(LowerChar(c))] = true;
+  };
+  add_cases(form.firsts[entry.size()], entry.front());
+  add_cases(form.lasts[entry.size()], entry.back());
 }
 
 // A word no longer than the longest entry is folded into a packed word: no text is made
@@ -181,13 +178,13 @@ bool KeywordList::HoldsFolded(const Form& form, std::string_view word,
   size_t size = word.size() + ending.size();
   if (size > longest_) return false;
   if (size == 0) return form.holds_empty;
-  if (size >= form.firsts.size()) return false;
-  char first = word.empty() ? ending.front() : UpperChar(word.front());
-  char last = ending.empty() ? UpperChar(word.back()) : ending.back();
-  if (!form.firsts[size].Has(first) || !form.lasts[size].Has(last)) return false;
+  char first = word.empty() ? ending.front() : word.front();
+  char last = ending.empty() ? word.back() : ending.back();
+  if (!form.firsts[size][static_cast<unsigned char>(first)] ||
+      !form.lasts[size][static_cast<unsigned char>(last)])
+    return false;
   PackedWord packed = Pack(word, ending);
-  const size_t mask = form.slots.size() - 1;
-  for (size_t slot = FirstSlot(packed, form.slots.size());; slot = (slot + 1) & mask) {
+  for (size_t slot = FirstSlot(packed);; slot = (slot + 1) & (kSlots - 1)) {
     const PackedWord& held = form.slots[slot];
     if (held == packed) return true;
     if (held.size == 0) return false;

@@ -3,6 +3,7 @@
 // built once; lookups go through an index, never through the text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ namespace quillo {
 
 class KeywordList {
  public:
+  // The longest word a packed word holds.
+  static constexpr size_t kPackedLength = 16;
+  // Slots for the entries of one form.
+  static constexpr size_t kSlots = 1024;
+
   KeywordList();
 
   // The whole list: " $COM $COM1 … XOR ".
@@ -41,17 +47,18 @@ class KeywordList {
   };
 
   // The entries of one form in a table of packed words, at most half full, probed from
-  // each word's hash; and for each length the first and last characters they have:
-  // most names fail those two tests and are never folded and hashed.
+  // each word's hash; and for each length the first and last characters they have, in
+  // both cases: most names fail those two tests and are never folded and hashed.
+  using CharFlags = std::array<bool, 256>;  // by character, as unsigned char
   struct Form {
-    std::vector<PackedWord> slots;  // a power of two of them
+    std::array<PackedWord, kSlots> slots{};
     bool holds_empty = false;
-    std::vector<CharSet> firsts;  // by length
-    std::vector<CharSet> lasts;
+    std::array<CharFlags, kPackedLength + 1> firsts{};  // by length
+    std::array<CharFlags, kPackedLength + 1> lasts{};
   };
 
   static PackedWord Pack(std::string_view word, std::string_view ending);
-  static size_t FirstSlot(const PackedWord& word, size_t slots);
+  static size_t FirstSlot(const PackedWord& word);
 
   static void AddTo(Form& form, const std::string& entry);
   // True when the folded word is in `form`; a word longer than every entry never is.
