@@ -56,7 +56,7 @@ struct Words {
   bool trailing_blank = false;
 
   std::string_view At(size_t i) const {
-    return std::string_view(text).substr(list[i].start, list[i].size);
+    return std::string_view(text.data() + list[i].start, list[i].size);
   }
   // The text has a blank behind word i.
   bool BlankAfter(size_t i) const { return i + 1 < list.size() || trailing_blank; }
@@ -192,9 +192,12 @@ bool IsZeroNumber(std::string_view s) {
 }
 
 // A statement line that opens with a label and its colon («NewGame:LIVES=3»). A
-// keyword before the colon is a statement («CLS:PRINT X»).
-bool OpensWithLabel(std::string_view t) {
-  if (t.empty() || !IsAsciiLetter(t[0])) return false;
+// keyword before the colon is a statement («CLS:PRINT X»). `words` are its words: the
+// colon of a label ends the first of them.
+bool OpensWithLabel(std::string_view t, const Words& words) {
+  if (words.list.empty() || words.list[0].next >= t.size() || t[words.list[0].next] != ':')
+    return false;
+  if (!IsAsciiLetter(t[0])) return false;
   size_t end = 1;
   while (end < t.size() && IsNameChar(t[end])) ++end;
   return end < t.size() && t[end] == ':' && !Keywords().HoldsAnyForm(t.substr(0, end));
@@ -335,16 +338,24 @@ bool OperandTest::Holds(std::string_view word) {
   return hit != reversed_.end() && StartsWith(*hit, backwards);
 }
 
-// `c` is the token with its label marks, `t` the statement.
-bool IsJumpTarget(std::string_view t, std::string_view c, Branch branch, size_t next,
-                  OperandTest& operands) {
-  if (branch == Branch::kNone || c.empty()) return false;
-  for (char x : c)
+// The token with its label marks as one text, for the jump-target rules; made in
+// `room` only when there are marks to add.
+std::string_view WholeToken(const Token& token, std::string& room) {
+  if (token.colons == 0) return token.text;
+  room.assign(token.text).append(static_cast<size_t>(token.colons), ':');
+  return room;
+}
+
+// `t` is the statement; `room` serves the token with its label marks.
+bool IsJumpTarget(std::string_view t, const Token& token, Branch branch, size_t next,
+                  OperandTest& operands, std::string& room) {
+  if (branch == Branch::kNone || token.Empty()) return false;
+  for (char x : token.text)
     if (kNoLabelChars.Has(x)) return false;
-  // Only a word that already is a label has a colon to drop.
+  // A word holds no ":": only a DATA statement taken whole has colons of its own to drop.
   std::string dropped;
-  std::string_view bare = c;
-  if (Contains(c, ':')) bare = dropped = RemoveChars(c, ":");
+  std::string_view bare = token.text;
+  if (token.last && Contains(bare, ':')) bare = dropped = RemoveChars(bare, ":");
   if (IsZeroNumber(bare)) return false;
   if (branch == Branch::kClause) {
     // There a keyword in either of its forms starts a statement, and so does a word
@@ -353,7 +364,7 @@ bool IsJumpTarget(std::string_view t, std::string_view c, Branch branch, size_t 
   } else if (branch == Branch::kReturn && Keywords().Holds(bare)) {
     return false;
   }
-  return !operands.Holds(c);
+  return !operands.Holds(WholeToken(token, room));
 }
 
 // Removes every ")" that stands alone between blanks, with one of its blanks: the same
@@ -480,14 +491,6 @@ void CleanUp(std::string& out, Untidy u) {
   TrimNameList(out);
 }
 
-// The token with its label marks as one text, for the jump-target rules; made in
-// `room` only when there are marks to add.
-std::string_view WholeToken(const Token& token, std::string& room) {
-  if (token.colons == 0) return token.text;
-  room.assign(token.text).append(static_cast<size_t>(token.colons), ':');
-  return room;
-}
-
 // A token that stays among the names: no keyword, and no number unless it is a label; a
 // text of value 0 other than "0" stays. No keyword holds a ":", and a token with marks
 // ends with one.
@@ -523,7 +526,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
     // A "(" that stood alone leaves its ")" as the word.
     if (StartsWith(token.text, "(")) token.text.remove_prefix(1);
     if (branch != Branch::kNone &&
-        IsJumpTarget(t, WholeToken(token, marked), branch, words.list[i].next, operands))
+        IsJumpTarget(t, token, branch, words.list[i].next, operands, marked))
       ++token.colons;
     // No branch word holds a ":".
     branch = token.colons == 0 ? BranchOf(token.text) : Branch::kNone;
@@ -582,7 +585,8 @@ void Scan(std::string_view line, ScanMemory& memory) {
   Words& words = memory.words;
   SplitWords(t, words);
   // A leading line number or label is defined here; its colon became a blank.
-  bool defines_first = (!opens_with_letter && LeadingValue(words.text) != 0) || OpensWithLabel(t);
+  bool defines_first =
+      (!opens_with_letter && LeadingValue(words.text) != 0) || OpensWithLabel(t, words);
   if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
   MarkOnListTargets(t, words, memory.on_targets);
   CollectNames(t, words, memory.result, memory.token);
