@@ -1,6 +1,7 @@
 #include "lines/scan_statement.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,12 +52,16 @@ struct Word {
 };
 
 struct Words {
-  std::string text;  // the words, single blanks between them
+  // The words, single blanks between them, in the first `size` characters of room that
+  // only grows, so that it is not cleared for every line.
+  std::string room;
+  size_t size = 0;
   std::vector<Word> list;
   bool trailing_blank = false;
 
+  std::string_view Text() const { return std::string_view(room.data(), size); }
   std::string_view At(size_t i) const {
-    return std::string_view(text.data() + list[i].start, list[i].size);
+    return std::string_view(room.data() + list[i].start, list[i].size);
   }
   // The text has a blank behind word i.
   bool BlankAfter(size_t i) const { return i + 1 < list.size() || trailing_blank; }
@@ -77,6 +82,32 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
 
 // Characters that end a run of word characters.
 constexpr CharSet kRunEnds("-=+\\/><*^(),;: \"'");
+
+// Copies the `n` characters at `from` to `to`. Most pieces of a line are a few
+// characters: two loads that may overlap copy them without a library call.
+void CopyPiece(char* to, const char* from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head = 0;
+    uint32_t tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
 
 // Where the run of word characters that goes on at `i` ends.
 size_t EndOfRun(std::string_view t, size_t i) {
@@ -109,8 +140,8 @@ void SplitWords(std::string_view t, Words& words) {
   // No character gives more than three of the text (a "(" gives a blank and "()"): the
   // text is written into room of that size, cut to its length at the end, so that the
   // many short pieces are copied without the checks of an append each.
-  words.text.resize(3 * t.size());
-  char* const text = words.text.data();
+  if (words.room.size() < 3 * t.size()) words.room.resize(3 * t.size());
+  char* const text = words.room.data();
   size_t used = 0;
   // A word is at least one character and a separator long.
   words.list.reserve(t.size() / 2 + 2);
@@ -122,7 +153,7 @@ void SplitWords(std::string_view t, Words& words) {
       words.list.push_back({used, 0, 0, 0});
       open = true;
     }
-    std::memcpy(text + used, piece.data(), piece.size());
+    CopyPiece(text + used, piece.data(), piece.size());
     used += piece.size();
     words.list.back().size += piece.size();
     words.list.back().next = end;
@@ -153,7 +184,7 @@ void SplitWords(std::string_view t, Words& words) {
       blank();
     }
   }
-  words.text.resize(used);
+  words.size = used;
 }
 
 // The words from word `first` on with their label marks, single blanks between them,
@@ -514,7 +545,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
   // The list is written into room that no list outgrows, cut to its length at the end,
   // as the words are: each word comes once as a token and once more within a DATA
   // statement taken whole, with at most four label marks and a blank each time.
-  r.resize(2 * words.text.size() + 10 * words.list.size() + 8);
+  r.resize(2 * words.size + 10 * words.list.size() + 8);
   char* const out = r.data();
   size_t used = 0;
   Branch branch = Branch::kNone;
@@ -533,7 +564,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
     if (lone_label) ++token.colons;
     if (IsKeptName(token, keywords)) {
       const size_t at = used;
-      std::memcpy(out + used, token.text.data(), token.text.size());
+      CopyPiece(out + used, token.text.data(), token.text.size());
       used += token.text.size();
       for (int k = 0; k < token.colons; ++k) out[used++] = ':';
       out[used++] = ' ';
@@ -586,7 +617,7 @@ void Scan(std::string_view line, ScanMemory& memory) {
   SplitWords(t, words);
   // A leading line number or label is defined here; its colon became a blank.
   bool defines_first =
-      (!opens_with_letter && LeadingValue(words.text) != 0) || OpensWithLabel(t, words);
+      (!opens_with_letter && LeadingValue(words.Text()) != 0) || OpensWithLabel(t, words);
   if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
   MarkOnListTargets(t, words, memory.on_targets);
   CollectNames(t, words, memory.result, memory.token);
