@@ -400,54 +400,27 @@ bool IsJumpTarget(std::string_view t, const Token& token, Branch branch, size_t 
 
 // Removes every ")" that stands alone between blanks, with one of its blanks: the same
 // as replacing " ) " by " " until none is left.
-std::string DropLoneParens(std::string_view r) {
-  std::string out;
-  out.reserve(r.size());
-  for (char c : r) {
-    out += c;
-    size_t n = out.size();
-    if (n >= 3 && out[n - 1] == ' ' && out[n - 2] == ')' && out[n - 3] == ' ') out.resize(n - 2);
+void DropLoneParens(std::string& s) {
+  size_t kept = 0;
+  for (char c : s) {
+    s[kept++] = c;
+    if (kept >= 3 && s[kept - 1] == ' ' && s[kept - 2] == ')' && s[kept - 3] == ' ') kept -= 2;
   }
-  return out;
+  s.resize(kept);
 }
 
 // What the clean-up steps change, as a text holds it, and where its first "DATA" is.
 struct Untidy {
   bool double_blank = false;
-  bool double_colon = false;
   bool blank_underscore = false;
   bool lone_paren = false;  // " ) "
   size_t data = std::string::npos;
 
-  bool Changes() const { return double_blank || double_colon || blank_underscore || lone_paren; }
-};
-
-// The characters that close a pattern of the clean-up steps or open a "DATA"; a walk
-// passes every other one with a single look-up.
-constexpr CharSet kUntidyMarks(" _):Dd");
-
-// One walk finds what every step looks for.
-Untidy UntidyOf(std::string_view s) {
-  Untidy u;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char b = s[i];
-    if (!kUntidyMarks.Has(b)) continue;
-    if (b == 'D' || b == 'd') {
-      if (u.data == std::string::npos && EqualsFolded(s.substr(i, 4), "DATA")) u.data = i;
-      continue;
-    }
-    if (i == 0) continue;
-    char a = s[i - 1];
-    if (a == ' ') {
-      u.double_blank = u.double_blank || b == ' ';
-      u.blank_underscore = u.blank_underscore || b == '_';
-      u.lone_paren = u.lone_paren || (b == ')' && i + 1 < s.size() && s[i + 1] == ' ');
-    } else if (a == ':' && b == ':') {
-      u.double_colon = true;
-    }
+  bool Changes() const { return double_blank || blank_underscore || lone_paren; }
+  void NoteData(size_t at) {
+    if (data == std::string::npos) data = at;
   }
-  return u;
-}
+};
 
 // Where the word holds "DATA" in any case; npos when it does not. Only D and d fold to D.
 size_t FindData(std::string_view word) {
@@ -456,31 +429,66 @@ size_t FindData(std::string_view word) {
   return std::string::npos;
 }
 
-// What the word `text` with `colons` label marks and its blank, put at `at` in the
-// name list, adds to what the clean-up steps change. A word holds no blank and no ":",
-// so it makes a pattern only with the blank in front of it and with its own marks.
-void NoteWord(Untidy& u, std::string_view text, int colons, size_t at) {
-  u.double_colon = u.double_colon || colons >= 2;
-  if (at > 0 && !text.empty()) {
-    u.blank_underscore = u.blank_underscore || text[0] == '_';
-    u.lone_paren = u.lone_paren || (colons == 0 && text == ")");
+// The characters that close a pattern of the clean-up steps; a walk passes every other
+// one with a single look-up.
+constexpr CharSet kUntidyMarks(" _)");
+
+// One walk finds what every step looks for.
+Untidy UntidyOf(std::string_view s) {
+  Untidy u;
+  for (size_t i = 1; i < s.size(); ++i) {
+    char b = s[i];
+    if (!kUntidyMarks.Has(b) || s[i - 1] != ' ') continue;
+    u.double_blank = u.double_blank || b == ' ';
+    u.blank_underscore = u.blank_underscore || b == '_';
+    u.lone_paren = u.lone_paren || (b == ')' && i + 1 < s.size() && s[i + 1] == ' ');
   }
-  if (u.data == std::string::npos) {
-    size_t data = FindData(text);
-    if (data != std::string::npos) u.data = at + data;
-  }
+  return u;
 }
 
-// What a text put at `at` of the name list adds, found by a walk of it from the blank
-// in front of it.
-void NoteText(Untidy& u, std::string_view list, size_t at) {
+// Replaces every `first` `second` pair by `first` in the `n` characters at `s`, from left
+// to right as ReplaceAll does (":::" gives "::"); returns how many are left.
+size_t DropSecondOfPairs(char* s, size_t n, char first, char second) {
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    s[kept++] = s[i];
+    if (s[i] == first && i + 1 < n && s[i + 1] == second) ++i;
+  }
+  return kept;
+}
+
+// Puts the name `text` with `colons` label marks and its blank at `at` of the name list
+// `out`, and notes what it brings to the clean-up. A run of marks is halved as the
+// clean-up of "::" would halve it («Lab::» gives «Lab:»): no other step joins or parts
+// runs of colons. Returns where the name ends.
+size_t PutName(char* out, size_t at, std::string_view text, int colons, bool whole_data,
+               Untidy& u) {
+  CopyPiece(out + at, text.data(), text.size());
+  size_t used = at + text.size();
+  if (!whole_data) {
+    // A word holds no blank and no ":": it makes a pattern only with the blank in front.
+    for (int k = 0; k < (colons + 1) / 2; ++k) out[used++] = ':';
+    out[used++] = ' ';
+    if (at > 0 && !text.empty()) {
+      u.blank_underscore = u.blank_underscore || text[0] == '_';
+      u.lone_paren = u.lone_paren || (colons == 0 && text == ")");
+    }
+    if (size_t data = FindData(text); data != std::string::npos) u.NoteData(at + data);
+    return used;
+  }
+  // A DATA statement taken whole holds blanks and marks of its own: it is walked from
+  // the blank in front of it.
+  for (int k = 0; k < colons; ++k) out[used++] = ':';
+  out[used++] = ' ';
+  used = at + DropSecondOfPairs(out + at, used - at, ':', ':');
   size_t from = at > 0 ? at - 1 : 0;
-  Untidy part = UntidyOf(list.substr(from));
+  Untidy part = UntidyOf(std::string_view(out + from, used - from));
   u.double_blank = u.double_blank || part.double_blank;
-  u.double_colon = u.double_colon || part.double_colon;
   u.blank_underscore = u.blank_underscore || part.blank_underscore;
   u.lone_paren = u.lone_paren || part.lone_paren;
-  if (u.data == std::string::npos && part.data != std::string::npos) u.data = from + part.data;
+  if (size_t data = FindData(std::string_view(out + at, used - at)); data != std::string::npos)
+    u.NoteData(at + data);
+  return used;
 }
 
 // TrimBlanksInPlace, quicker for the name list, which mostly has one blank at its end
@@ -490,34 +498,19 @@ void TrimNameList(std::string& s) {
   if (!s.empty() && (s.front() == ' ' || s.front() == '\t')) TrimBlanksInPlace(&s);
 }
 
-// Replaces every `first` `second` pair by `first`, in place and from left to right as
-// ReplaceAll does: ":::" gives "::".
-void DropSecondOfPairs(std::string& s, char first, char second) {
-  size_t kept = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    s[kept++] = s[i];
-    if (s[i] == first && i + 1 < s.size() && s[i + 1] == second) ++i;
-  }
-  s.resize(kept);
-}
-
-// Each step is taken only where the text holds what it changes. Shrinking blanks or
-// colons makes none of the later patterns; dropping the "_" of " _)" can make " ) ".
-// No step removes a character of a "DATA", but each moves it.
+// Each step is taken only where the text holds what it changes. Shrinking blanks makes
+// none of the later patterns; dropping the "_" of " _)" can make " ) ".
 void CleanUp(std::string& out, Untidy u) {
-  size_t data = u.data;
-  if (u.Changes()) {
-    if (u.double_blank) out = CollapseBlanks(out);
-    if (u.double_colon) DropSecondOfPairs(out, ':', ':');
-    if (u.blank_underscore) {
-      DropSecondOfPairs(out, ' ', '_');
-      u.lone_paren = Contains(out, " ) ");
-    }
-    if (u.lone_paren) out = DropLoneParens(out);
-    data = FindFolded(out, "DATA");
+  if (u.double_blank) out = CollapseBlanks(out);
+  if (u.blank_underscore) {
+    out.resize(DropSecondOfPairs(out.data(), out.size(), ' ', '_'));
+    u.lone_paren = Contains(out, " ) ");
   }
+  if (u.lone_paren) DropLoneParens(out);
   // An upper-case DATA statement came through as one entry; it goes with its items, and
-  // so does anything after a "DATA" inside a name.
+  // so does anything after a "DATA" inside a name. No step removes a character of a
+  // "DATA", but each moves it.
+  size_t data = u.Changes() ? FindFolded(out, "DATA") : u.data;
   if (data != std::string::npos) out.resize(data);
   TrimNameList(out);
 }
@@ -562,18 +555,8 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
     // No branch word holds a ":".
     branch = token.colons == 0 ? BranchOf(token.text) : Branch::kNone;
     if (lone_label) ++token.colons;
-    if (IsKeptName(token, keywords)) {
-      const size_t at = used;
-      CopyPiece(out + used, token.text.data(), token.text.size());
-      used += token.text.size();
-      for (int k = 0; k < token.colons; ++k) out[used++] = ':';
-      out[used++] = ' ';
-      // Only a DATA statement taken whole holds blanks and marks of its own.
-      if (token.last)
-        NoteText(untidy, std::string_view(out, used), at);
-      else
-        NoteWord(untidy, token.text, token.colons, at);
-    }
+    if (IsKeptName(token, keywords))
+      used = PutName(out, used, token.text, token.colons, token.last, untidy);
     if (token.last) break;
   }
   r.resize(used);
