@@ -256,9 +256,20 @@ constexpr CharSet kComma(",");
 // GOSUB to the next ":", when the list has a "," before that. Returns where the list
 // ends.
 size_t CollectOnList(std::string_view t, size_t on, std::vector<std::string_view>& targets) {
-  size_t go = std::min(FindFoldedFrom(t, " GOTO ", on), FindFoldedFrom(t, " GOSUB ", on));
+  // The first blank at or after the ON that " GOTO " or " GOSUB " starts at.
+  size_t go = t.find(' ', on);
+  size_t from = 0;
+  for (; go != std::string_view::npos; go = t.find(' ', go + 1)) {
+    if (EqualsFolded(t.substr(go, 6), " GOTO ")) {
+      from = go + 6;
+      break;
+    }
+    if (EqualsFolded(t.substr(go, 7), " GOSUB ")) {
+      from = go + 7;
+      break;
+    }
+  }
   if (go == std::string_view::npos) return t.size();
-  size_t from = go + (EqualsFolded(t.substr(go, 6), " GOTO ") ? 6 : 7);
   size_t colon = std::min(t.find(':', from), t.size());
   size_t comma = t.find(',', from);
   if (comma == std::string_view::npos || colon <= comma) return colon;
@@ -284,7 +295,6 @@ void MarkOnListTargets(std::string_view t, Words& words, std::vector<std::string
   // A list has a "," after its GOTO or GOSUB: without one anywhere there is none, and
   // that is told quicker than the search for ON, whose O is a common letter.
   if (!Contains(t, ',')) return;
-  if (FindFolded(t, "ON ") == std::string_view::npos) return;  // no ON list at all
   targets.clear();
   for (size_t on = FindWordFrom(t, "ON ", 0); on != std::string_view::npos;
        on = FindWordFrom(t, "ON ", on + 1))
