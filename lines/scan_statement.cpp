@@ -144,7 +144,7 @@ void SplitWords(std::string_view t, Words& words) {
   char* const text = words.room.data();
   size_t used = 0;
   // A word is at least one character and a separator long.
-  words.list.reserve(t.size() / 2 + 2);
+  if (words.list.capacity() < t.size() / 2 + 2) words.list.reserve(t.size() / 2 + 2);
   bool open = false;
   // Characters of t that end before `end` join the open word.
   auto put = [&](std::string_view piece, size_t end) {
@@ -539,8 +539,10 @@ bool IsKeptName(const Token& token, const KeywordList& keywords) {
 }
 
 // Keeps the names among the words, with a ":" behind every label and jump target, in
-// `r`, whose room is used again; `room` serves the tokens that are made as texts.
-void CollectNames(std::string_view t, const Words& words, std::string& r, std::string& room) {
+// `r`. They are put together in `names`, room that only grows and so is not cleared
+// for every line; `room` serves the tokens that are made as texts.
+void CollectNames(std::string_view t, const Words& words, std::string& r, std::string& room,
+                  std::string& names) {
   // A line that is one label, continued with "_" and so not taken whole before.
   const bool lone_label = IsLabelDefinition(t);
   std::string marked;
@@ -548,8 +550,9 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
   // The list is written into room that no list outgrows, cut to its length at the end,
   // as the words are: each word comes once as a token and once more within a DATA
   // statement taken whole, with at most four label marks and a blank each time.
-  r.resize(2 * words.size + 10 * words.list.size() + 8);
-  char* const out = r.data();
+  const size_t longest = 2 * words.size + 10 * words.list.size() + 8;
+  if (names.size() < longest) names.resize(longest);
+  char* const out = names.data();
   size_t used = 0;
   Branch branch = Branch::kNone;
   const KeywordList& keywords = Keywords();
@@ -569,7 +572,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
       used = PutName(out, used, token.text, token.colons, token.last, untidy);
     if (token.last) break;
   }
-  r.resize(used);
+  r.assign(out, used);
   CleanUp(r, untidy);
 }
 
@@ -579,13 +582,15 @@ struct ScanMemory {
   std::string result;
   std::string statement;
   std::string token;
+  std::string names;
   Words words;
   std::vector<std::string_view> on_targets;
 };
 
 void Scan(std::string_view line, ScanMemory& memory) {
   std::string& s = memory.statement;
-  s.assign(line).append(" ");
+  s.assign(line);
+  s.push_back(' ');
   std::string_view trimmed = TrimmedView(s);
   if (IsLabelDefinition(trimmed)) {
     memory.result.assign(trimmed);
@@ -613,7 +618,7 @@ void Scan(std::string_view line, ScanMemory& memory) {
       (!opens_with_letter && LeadingValue(words.Text()) != 0) || OpensWithLabel(t, words);
   if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
   MarkOnListTargets(t, words, memory.on_targets);
-  CollectNames(t, words, memory.result, memory.token);
+  CollectNames(t, words, memory.result, memory.token, memory.names);
 }
 
 }  // namespace
