@@ -525,6 +525,15 @@ void CleanUp(std::string& out, Untidy u) {
   TrimNameList(out);
 }
 
+// Digits alone, not starting with 0 (the most common number by far): a value other
+// than 0, told without reading it.
+bool IsPlainNumber(std::string_view word) {
+  if (word.empty() || word[0] < '1' || word[0] > '9') return false;
+  for (char c : word)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
 // A token that stays among the names: no keyword, and no number unless it is a label; a
 // text of value 0 other than "0" stays. No keyword holds a ":", and a token with marks
 // ends with one.
@@ -532,6 +541,7 @@ bool IsKeptName(const Token& token, const KeywordList& keywords) {
   if (token.Empty()) return false;
   if (token.colons > 0) return true;
   std::string_view c = token.text;
+  if (IsPlainNumber(c)) return false;
   if (keywords.Holds(c)) return false;
   // A word that starts with a letter is no number.
   bool no_value = IsAsciiLetter(c[0]);
