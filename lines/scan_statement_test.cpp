@@ -35,6 +35,10 @@ TEST(ScanStatement, ReducesALineToTheNamesItMentions) {
       {"X = Y _", "X Y"},
       {"1.1 PRINT X", "1.1: X"},
       {"X=(A+B)*2", "X A B"},
+      // A number goes unless its value is 0; a literal vanishes inside a word too.
+      {"X = 007", "X"},
+      {"X = 00", "X 00"},
+      {"A\"x\"B = 1", "AB"},
   };
   EXPECT_ALL(cases);
 }
@@ -137,6 +141,9 @@ TEST(ScanStatement, MarksEveryOccurrenceOfAnOnListTarget) {
       {"ON X GOTO 10,\"a,30,b\",40:PRINT 30", "X 10: 40:"},
       // A literal left open runs to the end of the list; the items before it count.
       {"ON X GOTO 10,20,\"30", "X 10: 20:"},
+      // The list follows the first GOTO or GOSUB after its ON, in any case.
+      {"ON X GOSUB 10,20:GOTO 30", "X 10: 20: 30:"},
+      {"on x gosub 1,2", "x 1: 2:"},
   };
   EXPECT_ALL(cases);
 }
@@ -152,6 +159,8 @@ TEST(ScanStatement, TakesRemarksWholeAndCutsAtData) {
       {"data 1, 2, abc", "abc"},
       {"PRINT X:DATA 1,Y", "X"},
       {"PRINT MYDATA, Y", "MY"},
+      {"X = Y + myData", "X Y my"},
+      {"X = Y + Data2 + Z", "X Y"},
   };
   EXPECT_ALL(cases);
 }
@@ -160,6 +169,11 @@ TEST(ScanStatement, DropsOnlyTheParenthesesBetweenBlanks) {
   const Case cases[] = {
       {"PRINT X;(A)", "X A"}, {"PRINT (A)", ") A"}, {"X = (A", "X A"}, {"X)", "X"}, {"(", ")"},
   };
+  EXPECT_ALL(cases);
+}
+
+TEST(ScanStatement, DropsAnUnderscoreThatFollowsABlank) {
+  const Case cases[] = {{"X = _Y", "X Y"}, {"X = A _B", "X A B"}, {"_Y = X", "_Y X"}};
   EXPECT_ALL(cases);
 }
 
