@@ -15,8 +15,6 @@ namespace quillo {
 
 namespace {
 
-// Characters that separate words; "(" is kept as the "()" of the word before it.
-constexpr CharSet kOperators("-=+\\/><*^(),;:");
 // A word directly followed by one of these is computed with or assigned to.
 constexpr std::string_view kOperandMarks = "=+-\\*^";
 constexpr CharSet kOperandMarkSet(kOperandMarks);
@@ -80,7 +78,8 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
   return EqualsFolded(tail, "THEN") || EqualsFolded(tail, "ELSE") || EqualsFolded(tail, "ELSEIF");
 }
 
-// Characters that end a run of word characters.
+// Characters that end a run of word characters: the operators, which separate words
+// ("(" is kept as the "()" of the word before it), the blank, the quote and the remark.
 constexpr CharSet kRunEnds("-=+\\/><*^(),;: \"'");
 
 // Copies the `n` characters at `from` to `to`. Most pieces of a line are a few
