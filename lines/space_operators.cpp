@@ -1,6 +1,7 @@
 #include "lines/space_operators.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #if defined(__SSE2__)
@@ -248,6 +249,108 @@ void CompressInto(std::string_view s, std::string& out) {
   out.resize(static_cast<size_t>(d - out.data()));
 }
 
+#if defined(__SSE2__)
+// Blank runs go after these characters and before the next ones: the operators and
+// separators, with "(" on one side and ")" on the other. A bit for each side, so that
+// either side is told by one look-up.
+struct BlankSides {
+  static constexpr unsigned char kAfter = 1;
+  static constexpr unsigned char kBefore = 2;
+  std::array<unsigned char, 256> side{};
+
+  constexpr BlankSides() {
+    for (char c : std::string_view("=:;,+-\\/*^<>")) Mark(c, kAfter | kBefore);
+    Mark('(', kAfter);
+    Mark(')', kBefore);
+  }
+  constexpr void Mark(char c, unsigned char bits) { side[static_cast<unsigned char>(c)] |= bits; }
+  bool GoesAfter(char c) const { return (side[static_cast<unsigned char>(c)] & kAfter) != 0; }
+  bool GoesBefore(char c) const { return (side[static_cast<unsigned char>(c)] & kBefore) != 0; }
+};
+
+constexpr BlankSides kBlankSides;
+
+// The sixteen characters from `p` on, all within the line whose last sixteen start at
+// `last_block`. Past that, those last sixteen are set down in `spill` and read from
+// where `p` stands among them; what lies beyond the line there is never used.
+__m128i BlockAt(const char* p, const char* last_block, char* spill) {
+  if (p <= last_block) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(spill),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(last_block)));
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(spill + (p - last_block)));
+}
+
+// CompressInto for a segment with nothing to replace, told in the same walk: most
+// segments hold no "?", "#" or REM. The segment is read sixteen characters at a time,
+// and each block is written out whole; only a blank that goes makes the walk read on
+// from the place after it. `line` is the line the segment is part of, of sixteen
+// characters or more, all of which may be read; `d` has room for the segment and a
+// block more. The end of what was written, or null when the segment holds one of them.
+char* CompressBlocks(std::string_view s, std::string_view line, char* d) {
+  char spill[32] = {};
+  const char* const last_block = line.data() + line.size() - 16;
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  const auto bits = [](__m128i eq) { return static_cast<unsigned>(_mm_movemask_epi8(eq)); };
+  for (const char* p = begin; p < end;) {
+    const __m128i bytes = BlockAt(p, last_block, spill);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), bytes);
+    const size_t size = std::min<size_t>(16, static_cast<size_t>(end - p));
+    const unsigned in_segment = (1u << size) - 1;
+    const unsigned marks = bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('?')),
+                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8('#'))));
+    if ((marks & in_segment) != 0) return nullptr;
+    // Where the walk goes on: past the block, or past the first blank that goes.
+    const char* next_p = p + size;
+    size_t written = size;
+    for (unsigned blanks = bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))) & in_segment;
+         blanks != 0; blanks &= blanks - 1) {
+      const size_t j = static_cast<size_t>(__builtin_ctz(blanks));
+      const char* blank = p + j;
+      const char* after = blank + 1;
+      while (after < end && *after == ' ') ++after;
+      const bool first = blank == begin;
+      if (!first && (blank[-1] | 0x20) == 'm' &&
+          RemEndsAt(s, static_cast<size_t>(blank - begin) - 1))
+        return nullptr;
+      const bool goes = (!first && kBlankSides.GoesAfter(blank[-1])) ||
+                        (after < end && kBlankSides.GoesBefore(*after));
+      // A single blank that stays is written with its block already.
+      if (!goes && after == blank + 1) continue;
+      next_p = after;
+      written = j + (goes ? 0 : 1);
+      break;
+    }
+    p = next_p;
+    d += written;
+  }
+  return d;
+}
+
+// The same, appended to `out`; false, with `out` as it was, when the segment holds
+// something to replace. A line shorter than a block is read from a copy of it with
+// room behind, and written into room of its own: `out` needs no room to spare.
+bool CompressPlainInto(std::string_view s, std::string_view line, std::string& out) {
+  if (line.size() < 16) {
+    // Two blocks, so that every block of the copy is read where it stands.
+    char padded[32] = {};
+    char result[32];
+    std::copy(line.begin(), line.end(), padded);
+    const size_t at = static_cast<size_t>(s.data() - line.data());
+    const char* written = CompressBlocks(std::string_view(padded + at, s.size()),
+                                         std::string_view(padded, 32), result);
+    if (written == nullptr) return false;
+    out.append(result, static_cast<size_t>(written - result));
+    return true;
+  }
+  const size_t start = out.size();
+  out.resize(start + s.size() + 16);
+  const char* written = CompressBlocks(s, line, out.data() + start);
+  out.resize(written == nullptr ? start : static_cast<size_t>(written - out.data()));
+  return written != nullptr;
+}
+#endif
+
 std::string Compress(std::string_view s) {
   std::string out;
   out.reserve(s.size());
@@ -289,8 +392,19 @@ struct Separators {
   bool before_literal = false;
 };
 
-// The segment, changed where it needs it and compressed, is appended to `out`.
-void TransformSegment(std::string_view code, char end, Separators separators, std::string& out) {
+// The segment, changed where it needs it and compressed, is appended to `out`. The
+// segment is part of `line`.
+void TransformSegment(std::string_view code, std::string_view line, char end, Separators separators,
+                      std::string& out) {
+#if defined(__SSE2__)
+  // Most segments need no separator, end in no PRINT or INPUT and hold nothing to
+  // replace: they are compressed in the walk that tells the last.
+  const bool may_change = separators.after_literal || separators.before_literal ||
+                          EndsWithWord(code, end, kPrint) || EndsWithWord(code, end, kInput);
+  if (!may_change && CompressPlainInto(code, line, out)) return;
+#else
+  (void)line;
+#endif
   // Most segments hold nothing to replace; they are read where they stand and only
   // compressed. `s` holds a segment once it has been changed.
   std::string s;
@@ -431,7 +545,8 @@ std::string SpaceOperators(std::string_view line) {
   // there is no literal. A line without PRINT at all needs no mask to tell.
   const bool may_print = Contains(line, '"') && MayPrint(line) && MayPrint(CodeMask(line));
   Walk w;
-  w.out.reserve(line.size());
+  // A plain segment of a long line is compressed with a block of room behind it.
+  w.out.reserve(line.size() < 16 ? line.size() : line.size() + 16);
   for (size_t i = 0; i < line.size(); ++i) {
     // Where no statement is followed, only a quote or the last character changes the
     // walk; where one is, a character the tracker looks at too.
@@ -453,7 +568,8 @@ std::string SpaceOperators(std::string_view line) {
       separators.after_literal =
           may_print && w.literal_in_print && !w.out.empty() && w.out.back() == '"';
       separators.before_literal = may_print && c == '"' && w.statement.past_print;
-      TransformSegment(line.substr(w.segment_start, i - w.segment_start), c, separators, w.out);
+      TransformSegment(line.substr(w.segment_start, i - w.segment_start), line, c, separators,
+                       w.out);
       w.literal_in_print = w.statement.past_print;
       w.literal_start = i;
       w.in_literal = true;

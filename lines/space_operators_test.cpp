@@ -220,6 +220,27 @@ TEST(SpaceOperators, CompressesAsTheTableDoes) {
   ExpectTableResults(" <>=a", 7);
 }
 
+// A long line is compressed sixteen characters at a time, reading on after each blank
+// that goes: blank runs and operators are put on either side of the blocks' edges and
+// of the line's end.
+TEST(SpaceOperators, CompressesAcrossBlockEdges) {
+  for (const char* tail : {" = b", "  +  c", " (d) e", "f   g", " ;, h", "i \\ ( j )"}) {
+    for (size_t lead = 1; lead <= 40; ++lead) {
+      std::string line = std::string(lead, 'a') + tail + "  xy" + tail + "Q";
+      std::string expected = CompressByTable(line.substr(0, line.size() - 1)) + "Q";
+      ASSERT_EQ(SpaceOperators(line), expected) << "«" << line << "»";
+    }
+  }
+  // What needs replacing is found at the end of a long line too.
+  ExpectAll({
+      {"Alpha = Beta + Gamma: REM x", "Alpha=Beta+Gamma:' x"},
+      {"Alpha = Beta + Gamma: ? x", "Alpha=Beta+Gamma:PRINT x"},
+      {"Alpha = Beta + Gamma: PRINT#1, x", "Alpha=Beta+Gamma:PRINT #1,x"},
+      {"Alpha = Beta + Gamma: THEOREM = x", "Alpha=Beta+Gamma:THEOREM=x"},
+      {"Alpha = \"b c\" + Gamma: REM x", "Alpha=\"b c\"+Gamma:' x"},
+  });
+}
+
 TEST(SpaceOperators, HandlesMegabyteLines) {
   std::string line;
   std::string expected;
