@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillo {
 
 std::string UpperCase(std::string_view s) {
@@ -28,6 +32,36 @@ const char* NextOf(const char* from, const char* end, char c) {
   return hit != nullptr ? static_cast<const char*>(hit) : end;
 }
 
+#if defined(__SSE2__)
+bool IsUpperAscii(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// FindFolded for a word that starts with a letter A-Z, in a text of sixteen characters
+// or more: setting bit 5 folds the letter and its lower-case form, and nothing else,
+// onto the lower-case form, so the places that may start the word are found sixteen
+// characters at a time in one walk, instead of in two memchr walks.
+size_t FindFoldedLetterBySixteen(std::string_view s, std::string_view upper) {
+  const size_t last_start = s.size() - upper.size();
+  const __m128i fold = _mm_set1_epi8(0x20);
+  const __m128i sought = _mm_set1_epi8(static_cast<char>(upper[0] | 0x20));
+  for (size_t i = 0; i <= last_start; i += 16) {
+    // A block that would run past the text is read as its last sixteen characters, and
+    // its bits are moved down so that bit 0 stands for place i again.
+    const size_t at = std::min(i, s.size() - 16);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at));
+    unsigned starts =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, fold), sought)));
+    for (starts >>= i - at; starts != 0; starts &= starts - 1) {
+      const size_t k = i + static_cast<size_t>(__builtin_ctz(starts));
+      if (k > last_start) return std::string_view::npos;
+      if (EqualsFolded(s.substr(k, upper.size()), upper)) return k;
+    }
+  }
+  return std::string_view::npos;
+}
+#endif
+
 }  // namespace
 
 // At most two characters fold onto the first one sought, itself and its lower-case
@@ -36,6 +70,9 @@ size_t FindFolded(std::string_view s, std::string_view upper) {
   if (upper.empty()) return 0;
   if (upper.size() > s.size()) return std::string_view::npos;
   const char first = upper[0];
+#if defined(__SSE2__)
+  if (IsUpperAscii(first) && s.size() >= 16) return FindFoldedLetterBySixteen(s, upper);
+#endif
   const char lower = LowerChar(first);
   const bool upper_folds = UpperChar(first) == first;
   const bool lower_folds = lower != first && UpperChar(lower) == first;

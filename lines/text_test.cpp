@@ -33,6 +33,31 @@ TEST(FindFolded, FindsTheFirstPlaceInEitherCase) {
   for (const Case& c : cases) EXPECT_EQ(FindFolded(c.text, c.upper), c.at) << c.text;
 }
 
+// A text of sixteen characters or more is looked over sixteen at a time: a match is
+// found wherever a block edge or the text's end falls.
+TEST(FindFolded, FindsMatchesAcrossLongTexts) {
+  constexpr size_t kNone = std::string_view::npos;
+  struct Case {
+    std::string_view text;
+    std::string_view upper;
+    size_t at;
+  };
+  const Case cases[] = {
+      {"print x = 1234567890", "PRINT", 0},
+      {"x = 123456789012Print", "PRINT", 16},   // the last block read again from its end
+      {"x = 1234567890123print", "PRINT", 17},  // the match ends the text
+      {"x = 12345678901 PRINT", "PRINT", 16},
+      {"x = 1234567890 pRINT y", "PRINT", 15},      // across the first block's edge
+      {"pppp pppp pppp pRINX print", "PRINT", 21},  // failed starts in both blocks
+      {"x = 1234567890123PRIN", "PRINT", kNone},    // cut off by the text's end
+      {"x = 1234567890 P R I N T", "PRINT", kNone},
+      // Bytes that differ from P or p in more than bit 5 do not fold onto them.
+      {"\xF0\xD0\xF0\xD0\xF0\xD0\xF0\xD0\xF0\xD0\xF0\xD0\xF0\xD0\xF0\xD0p", "P", 16},
+      {"\x84\x84\x84\x84\x84\x84\x84\x84 \x84\x84\x84\x84\x84\x84\x84\x84 x", "X", 18},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindFolded(c.text, c.upper), c.at) << c.text;
+}
+
 TEST(HoldsAnyFolded, FindsAnyOfTheWordsInEitherCase) {
   static constexpr CharSet kFirsts("GTgt");
   static constexpr std::string_view kWords[] = {"GO", "THEN"};
