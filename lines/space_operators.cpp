@@ -537,16 +537,34 @@ struct Walk {
   bool literal_in_print = false;
 };
 
+// The room a line's result starts with: a plain segment of a long line is compressed
+// with a block of room behind it.
+size_t RoomFor(std::string_view line) {
+  return line.size() < 16 ? line.size() : line.size() + 16;
+}
+
+// SpaceOperators for a line without a quote, which is one segment and the last
+// character, as most lines are.
+std::string SpaceWithoutLiterals(std::string_view line) {
+  std::string out;
+  out.reserve(RoomFor(line));
+  TransformSegment(line.substr(0, line.size() - 1), line, line.back(), Separators(), out);
+  out += line.back();
+  return SpaceBeforeElse(std::move(out));
+}
+
 }  // namespace
 
 std::string SpaceOperators(std::string_view line) {
   if (IsLeftAlone(line)) return std::string(line);
-  // Without PRINT anywhere in the code no literal can be a PRINT item; without a quote
-  // there is no literal. A line without PRINT at all needs no mask to tell.
-  const bool may_print = Contains(line, '"') && MayPrint(line) && MayPrint(CodeMask(line));
+  const size_t first_quote = line.find('"');
+  if (first_quote == std::string_view::npos)
+    return line.empty() ? std::string() : SpaceWithoutLiterals(line);
+  // Without PRINT anywhere in the code no literal can be a PRINT item. A line without
+  // PRINT at all needs no mask to tell.
+  const bool may_print = MayPrint(line) && MayPrint(CodeMask(line));
   Walk w;
-  // A plain segment of a long line is compressed with a block of room behind it.
-  w.out.reserve(line.size() < 16 ? line.size() : line.size() + 16);
+  w.out.reserve(RoomFor(line));
   for (size_t i = 0; i < line.size(); ++i) {
     // Where no statement is followed, only a quote or the last character changes the
     // walk; where one is, a character the tracker looks at too.
