@@ -491,8 +491,12 @@ void Follow(StatementTracker& t, std::string_view line, size_t i) {
 }
 
 // «PRINT X;ELSE»: the E was the line's last character and never reached a segment.
-std::string SpaceBeforeElse(std::string s) {
-  if (!Contains(s, ";ELSE")) return s;
+// The result is written over `s`.
+void SpaceBeforeElse(std::string& s) {
+  // Most lines hold no ";" at all: one search tells.
+  const size_t semicolon = s.find(';');
+  if (semicolon == std::string::npos || !Contains(std::string_view(s).substr(semicolon), ";ELSE"))
+    return;
   std::string out;
   out.reserve(s.size());
   bool in_literal = false;
@@ -505,7 +509,7 @@ std::string SpaceBeforeElse(std::string s) {
       out += s[i++];
     }
   }
-  return out;
+  s = std::move(out);
 }
 
 // The first character from `i` on that ends a segment or that the statement tracker
@@ -550,7 +554,8 @@ std::string SpaceWithoutLiterals(std::string_view line) {
   out.reserve(RoomFor(line));
   TransformSegment(line.substr(0, line.size() - 1), line, line.back(), Separators(), out);
   out += line.back();
-  return SpaceBeforeElse(std::move(out));
+  SpaceBeforeElse(out);
+  return out;
 }
 
 }  // namespace
@@ -597,7 +602,8 @@ std::string SpaceOperators(std::string_view line) {
     }
   }
   if (w.in_literal) w.out += line.substr(w.literal_start);
-  return SpaceBeforeElse(std::move(w.out));
+  SpaceBeforeElse(w.out);
+  return std::move(w.out);
 }
 
 }  // namespace quillo
