@@ -398,9 +398,11 @@ void TransformSegment(std::string_view code, std::string_view line, char end, Se
                       std::string& out) {
 #if defined(__SSE2__)
   // Most segments need no separator, end in no PRINT or INPUT and hold nothing to
-  // replace: they are compressed in the walk that tells the last.
-  const bool may_change = separators.after_literal || separators.before_literal ||
-                          EndsWithWord(code, end, kPrint) || EndsWithWord(code, end, kInput);
+  // replace: they are compressed in the walk that tells the last. What is told here of
+  // the segment as it stands holds for it as it goes on below when nothing is replaced.
+  const bool may_change = EndsWithWord(code, end, kPrint) || EndsWithWord(code, end, kInput) ||
+                          (separators.after_literal && NeedsSeparatorAfterLiteral(code, end)) ||
+                          (separators.before_literal && NeedsSeparatorBeforeLiteral(code));
   if (!may_change && CompressPlainInto(code, line, out)) return;
 #else
   (void)line;
