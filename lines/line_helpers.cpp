@@ -41,15 +41,18 @@ void MaskGroups(std::string& t) {
     for (size_t k = start; k < t.size(); ++k) t[k] = kMask;
 }
 
-// String literals (quote to quote, both included) become mask characters; the text
-// has an even number of quotes. memchr jumps from quote to quote.
-void MaskLiterals(std::string& t) {
+// String literals (quote to quote, both included) become mask characters; a literal
+// that is never closed runs to the end of the text. memchr jumps from quote to quote.
+// True when the last literal is left open.
+bool MaskLiterals(std::string& t) {
   for (size_t open = t.find('"'); open != std::string::npos;) {
     size_t close = t.find('"', open + 1);
     size_t end = close == std::string::npos ? t.size() : close + 1;
     std::fill(t.begin() + static_cast<long>(open), t.begin() + static_cast<long>(end), kMask);
-    open = close == std::string::npos ? close : t.find('"', end);
+    if (close == std::string::npos) return true;
+    open = t.find('"', end);
   }
+  return false;
 }
 
 struct MaskMemory {
@@ -60,10 +63,9 @@ struct MaskMemory {
 // The mask of the line, made in `t`, whose room is used again.
 void MaskLine(std::string_view line, bool cut_remark, std::string& t) {
   t.assign(line);
-  // The quote that closes an unterminated literal is appended, as the splitter does.
-  const int quotes = CountOf(t, '"');
-  if (quotes % 2 != 0) t += '"';
-  if (quotes > 0) MaskLiterals(t);
+  // The quote that closes an unterminated literal is appended, as the splitter does,
+  // masked as the literal it closes: the literals need not be counted first.
+  if (MaskLiterals(t)) t += kMask;
   if (cut_remark) {
     size_t apostrophe = t.find('\'');
     if (apostrophe != std::string::npos) t.resize(apostrophe);

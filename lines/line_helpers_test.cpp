@@ -109,6 +109,7 @@ TEST(CodeMask, MasksLiteralsGroupsAndCutsTheRemark) {
       {"  ' remark", ""},
       {"X = (a') + 1", "X = ~~~"},  // the remark cut comes before the groups
       {"PRINT \"abc", "PRINT ~~~~~"},
+      {"A$ = \"x\" + \"it's", "A$ = ~~~ + ~~~~~~"},  // the quote that closes it is masked too
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Shown(CodeMask(c.line)), c.masked) << c.line;
@@ -122,6 +123,7 @@ TEST(ParenMask, KeepsRemarksAndBalancesBeforeTheLastClose) {
       {"PRINT \"a(b\" ; X ' c(", "PRINT ~~~~~ ; X ' c~~"},
       {"X)", "X~~"},
       {"  ' remark", "  ' remark"},
+      {"X = (\"a", "X = ~~~~~"},  // the closing quote and then the closing ")" are added
   };
   for (const Case& c : cases) EXPECT_EQ(Shown(ParenMask(c.line)), c.masked) << c.line;
 }
