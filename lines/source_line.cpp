@@ -96,12 +96,11 @@ bool MayHoldRemark(std::string_view line) {
 #if defined(__SSE2__)
   if (line.size() >= 16) return MayHoldRemarkBySixteen(line);
 #endif
-  if (Contains(line, '\'')) return true;
-  // M is the rarest of the three letters: memchr jumps from one M to the next, and the
-  // two characters before it are looked at.
-  for (char m : {'M', 'm'})
-    for (size_t i = line.find(m, 2); i != std::string_view::npos; i = line.find(m, i + 1))
-      if (EndsRem(line, i)) return true;
+  // One walk over the line, in which few characters are looked at twice: for a short
+  // line a search for each of the three characters costs more.
+  static constexpr CharSet kMarks("'Mm");
+  for (size_t i = 0; i < line.size(); ++i)
+    if (kMarks.Has(line[i]) && (line[i] == '\'' || EndsRem(line, i))) return true;
   return false;
 }
 
