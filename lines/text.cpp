@@ -32,11 +32,11 @@ const char* NextOf(const char* from, const char* end, char c) {
   return hit != nullptr ? static_cast<const char*>(hit) : end;
 }
 
-#if defined(__SSE2__)
 bool IsUpperAscii(char c) {
   return c >= 'A' && c <= 'Z';
 }
 
+#if defined(__SSE2__)
 // FindFolded for a word that starts with a letter A-Z, in a text of sixteen characters
 // or more: setting bit 5 folds the letter and its lower-case form, and nothing else,
 // onto the lower-case form, so the places that may start the word are found sixteen
@@ -70,9 +70,18 @@ size_t FindFolded(std::string_view s, std::string_view upper) {
   if (upper.empty()) return 0;
   if (upper.size() > s.size()) return std::string_view::npos;
   const char first = upper[0];
+  if (IsUpperAscii(first)) {
 #if defined(__SSE2__)
-  if (IsUpperAscii(first) && s.size() >= 16) return FindFoldedLetterBySixteen(s, upper);
+    if (s.size() >= 16) return FindFoldedLetterBySixteen(s, upper);
 #endif
+    // A shorter text is walked once, setting bit 5 folding the letter and its
+    // lower-case form, and nothing else, onto the lower-case form: two memchr searches
+    // cost more there.
+    const char sought = static_cast<char>(first | 0x20);
+    for (size_t i = 0; i + upper.size() <= s.size(); ++i)
+      if ((s[i] | 0x20) == sought && EqualsFolded(s.substr(i, upper.size()), upper)) return i;
+    return std::string_view::npos;
+  }
   const char lower = LowerChar(first);
   const bool upper_folds = UpperChar(first) == first;
   const bool lower_folds = lower != first && UpperChar(lower) == first;
