@@ -469,7 +469,8 @@ bool PrintWordAt(std::string_view line, size_t i) {
 }
 
 // Only these characters can change what the tracker knows.
-constexpr CharSet kTracked("'():RrPpLl?");
+constexpr std::string_view kTrackedChars = "'():RrPpLl?";
+constexpr CharSet kTracked(kTrackedChars);
 
 void Follow(StatementTracker& t, std::string_view line, size_t i) {
   if (t.in_remark || !kTracked.Has(line[i])) return;
@@ -517,7 +518,13 @@ void SpaceBeforeElse(std::string& s) {
 // The first character from `i` on that ends a segment or that the statement tracker
 // looks at; the last character when none does.
 size_t NextStop(std::string_view line, size_t i) {
-  while (i + 1 < line.size() && line[i] != '"' && !kTracked.Has(line[i])) ++i;
+  // The tracked characters and the quote, told by one look-up.
+  static constexpr CharSet kStops = [] {
+    CharSet stops(kTrackedChars);
+    stops.Add('"');
+    return stops;
+  }();
+  while (i + 1 < line.size() && !kStops.Has(line[i])) ++i;
   return i;
 }
 
