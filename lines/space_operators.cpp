@@ -392,23 +392,11 @@ struct Separators {
   bool before_literal = false;
 };
 
-// The segment, changed where it needs it and compressed, is appended to `out`. The
-// segment is part of `line`.
-void TransformSegment(std::string_view code, std::string_view line, char end, Separators separators,
-                      std::string& out) {
-#if defined(__SSE2__)
-  // Most segments need no separator, end in no PRINT or INPUT and hold nothing to
-  // replace: they are compressed in the walk that tells the last. What is told here of
-  // the segment as it stands holds for it as it goes on below when nothing is replaced.
-  const bool may_change = EndsWithWord(code, end, kPrint) || EndsWithWord(code, end, kInput) ||
-                          (separators.after_literal && NeedsSeparatorAfterLiteral(code, end)) ||
-                          (separators.before_literal && NeedsSeparatorBeforeLiteral(code));
-  if (!may_change && CompressPlainInto(code, line, out)) return;
-#else
-  (void)line;
-#endif
-  // Most segments hold nothing to replace; they are read where they stand and only
-  // compressed. `s` holds a segment once it has been changed.
+// The segment, changed where it needs it and compressed, is appended to `out`. Kept
+// out of line, so that the common path in TransformSegment saves fewer registers.
+[[gnu::noinline]] void ChangeSegment(std::string_view code, char end, Separators separators,
+                                     std::string& out) {
+  // `s` holds the segment once it has been changed.
   std::string s;
   std::string_view view = code;
   auto keep = [&](std::string changed) {
@@ -435,6 +423,24 @@ void TransformSegment(std::string_view code, std::string_view line, char end, Se
     keep(";" + std::string(view));
   if (separators.before_literal && NeedsSeparatorBeforeLiteral(view)) keep(std::string(view) + ";");
   CompressInto(view, out);
+}
+
+// The segment, changed where it needs it and compressed, is appended to `out`. The
+// segment is part of `line`.
+void TransformSegment(std::string_view code, std::string_view line, char end, Separators separators,
+                      std::string& out) {
+#if defined(__SSE2__)
+  // Most segments need no separator, end in no PRINT or INPUT and hold nothing to
+  // replace: they are compressed in the walk that tells the last. What is told here of
+  // the segment as it stands holds for it as it is changed when nothing is replaced.
+  const bool may_change = EndsWithWord(code, end, kPrint) || EndsWithWord(code, end, kInput) ||
+                          (separators.after_literal && NeedsSeparatorAfterLiteral(code, end)) ||
+                          (separators.before_literal && NeedsSeparatorBeforeLiteral(code));
+  if (!may_change && CompressPlainInto(code, line, out)) return;
+#else
+  (void)line;
+#endif
+  ChangeSegment(code, end, separators, out);
 }
 
 // Follows the statements of the line's code, one character at a time, to tell whether
