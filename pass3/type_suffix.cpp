@@ -31,6 +31,13 @@ bool IsWord(std::string_view word, std::string_view upper) {
   return EqualsFolded(word, upper);
 }
 
+// The letters are A-Z in order, some struck out: a letter that none before it was
+// stands at its own place, as it does in most programs, and is told without a search.
+bool HoldsLetter(std::string_view letters, char c) {
+  const size_t place = static_cast<size_t>(static_cast<unsigned char>(c) - 'A');
+  return (place < letters.size() && letters[place] == c) || Contains(letters, c);
+}
+
 std::string_view FirstWordOf(std::string_view line, size_t* end) {
   size_t start = SkipBlanksFrom(line, 0);
   size_t stop = start;
@@ -47,11 +54,13 @@ bool SuffixDue(const SuffixRules& rules, std::string_view name, std::string_view
   if ((rules.typed_shapes == nullptr || rules.typed_shapes->MayHold(upper)) &&
       (rules.string_vars.Holds(upper) || rules.declared_names.Holds(upper)))
     return false;
-  // A period makes a record field of it, or a name BASIC reads as one.
-  if (Contains(name, '.')) return false;
+  // A period makes a record field of it, or a name BASIC reads as one. Names are
+  // short: a walk costs less than a library search.
+  for (char c : name)
+    if (c == '.') return false;
   // The name starts with no type mark, so its first character is the one a DEF-type
   // statement may have claimed.
-  return !upper.empty() && Contains(rules.untyped_letters, upper.front());
+  return !upper.empty() && HoldsLetter(rules.untyped_letters, upper.front());
 }
 
 }  // namespace
@@ -73,6 +82,15 @@ void AppendTypeSuffix(const SuffixRules& rules, std::string_view name, std::stri
 LinePlaces::LinePlaces(std::string_view line) : line_(line) {
   size_t first_end = 0;
   std::string_view first_word = FirstWordOf(line, &first_end);
+  ReadFirstWord(first_word, first_end);
+}
+
+LinePlaces::LinePlaces(std::string_view line, std::string_view first_word) : line_(line) {
+  ReadFirstWord(first_word,
+                static_cast<size_t>(first_word.data() - line.data()) + first_word.size());
+}
+
+void LinePlaces::ReadFirstWord(std::string_view first_word, size_t first_end) {
   if (IsWord(first_word, "LINE")) FindBoxOption(first_end);
   if (IsWord(first_word, "CONST")) statement_ = Statement::kConst;
   if (IsWord(first_word, "TYPE")) statement_ = Statement::kType;

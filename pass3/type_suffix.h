@@ -45,6 +45,9 @@ void AppendTypeSuffix(const SuffixRules& rules, std::string_view name, std::stri
 class LinePlaces {
  public:
   explicit LinePlaces(std::string_view line);
+  // The same for a caller that has the line's first word at hand: a part of `line`
+  // after its leading blanks that runs up to a word end or the end of the line.
+  LinePlaces(std::string_view line, std::string_view first_word);
 
   // The word at `start` (`size` characters) of the line, with `previous` the word
   // before it, takes its type from the line: it is the type name after AS, a name
@@ -56,6 +59,8 @@ class LinePlaces {
   // The first words of the line that decide for the words after them.
   enum class Statement { kOther, kConst, kType, kVariableAfterAs };
 
+  // `first_end` is where the first word ends in the line.
+  void ReadFirstWord(std::string_view first_word, size_t first_end);
   bool DeclaredAs(size_t end);
   void FindBoxOption(size_t after_line);
   void FindClosings();

@@ -49,10 +49,15 @@ TEST(TypeSuffix, FollowsTheSettingsAndTheClaimedLetters) {
 
 // Whether the word at the first occurrence of `at` in `line` takes its type from the
 // line; the word runs up to the next delimiter, `previous` is the word before it.
-bool TypedIn(std::string_view line, std::string_view at, std::string_view previous) {
-  LinePlaces places(line);
+// With `given_first` the places are told the line's first word instead of finding it.
+bool TypedIn(std::string_view line, std::string_view at, std::string_view previous,
+             bool given_first = false) {
+  constexpr std::string_view kEnds = " +-*\\():;,<>=^/";
+  const size_t first = line.find_first_not_of(' ');
+  const std::string_view first_word = line.substr(first, line.find_first_of(kEnds, first) - first);
+  LinePlaces places = given_first ? LinePlaces(line, first_word) : LinePlaces(line);
   size_t start = line.find(at);
-  size_t end = line.find_first_of(" +-*\\():;,<>=^/", start);
+  size_t end = line.find_first_of(kEnds, start);
   if (end == line.npos) end = line.size();
   return places.Typed(start, end - start, previous);
 }
@@ -91,9 +96,12 @@ TEST(LinePlaces, KnowsWhereTheLineGivesTheType) {
       {"LINE (B,0)-(9,9),4,BF", "B,", "", false},
       {"LINE (0,0)-(9,9),4,BX", "BX", "4", false},
       {"LINE INPUT A$,B", "B", "", false},
+      {"  LINE (0,0)-(9,9),,B", "B", "", true},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(TypedIn(c.line, c.word, c.previous), c.typed) << c.line << " / " << c.word;
+    EXPECT_EQ(TypedIn(c.line, c.word, c.previous, true), c.typed) << c.line << " / " << c.word;
+  }
 }
 
 TEST(LinePlaces, TakesAnyText) {

@@ -329,6 +329,7 @@ class Loop {
   // The word, which upper_ holds folded, as it is to be written: upper_ or new_word_;
   // empty for a word that stays.
   std::string_view NewWord(std::string_view word, size_t start, std::string_view previous);
+  bool FirstWordPlain() const;
   void Variable(std::string_view word, std::span<const LineVariable> entries, size_t start,
                 std::string_view previous);
   const LineVariables& Variables();
@@ -345,6 +346,7 @@ class Loop {
   SuffixRules rules_;
   std::optional<LinePlaces> places_;
   std::string_view first_word_;  // the line's first word, once it is taken
+  bool first_quoted_ = false;    // the first word holds a literal
   std::string_view upper_;       // the word being cased, folded
   std::string new_word_;         // the word as it is written; its room serves every word
 };
@@ -370,8 +372,11 @@ void Loop::Result(std::string* out) {
     std::string_view before = previous;
     previous = word;
     if (word.empty()) continue;
-    if (first_word_.empty()) first_word_ = word;
     size_t start = static_cast<size_t>(word.data() - text.data());
+    if (first_word_.empty()) {
+      first_word_ = word;
+      first_quoted_ = quoted;
+    }
     if (ends_in_colon) {
       size_t rest_start = words.Pos();
       std::string_view rest = text.substr(rest_start, text_end - std::min(rest_start, text_end));
@@ -394,6 +399,15 @@ void Loop::Result(std::string* out) {
     if (EqualsFolded(word, "DATA")) break;
   }
   result.append(line_.substr(copied));
+}
+
+// The first word is the one LinePlaces would find: it follows blanks alone and is cut
+// at a word end, not carried on by a literal or DATA.
+bool Loop::FirstWordPlain() const {
+  const size_t start = static_cast<size_t>(first_word_.data() - line_.data());
+  size_t blanks = 0;
+  while (blanks < start && line_[blanks] == ' ') ++blanks;
+  return blanks == start && !first_quoted_ && !StartsWith(first_word_, "DATA");
 }
 
 // All that follows the word is a label and its colon («PRINT Total:» for PRINT). A
@@ -446,7 +460,12 @@ void Loop::Variable(std::string_view word, std::span<const LineVariable> entries
   std::string& new_word = new_word_;
   ChangeCase(word, run_.settings.VariableCase, &new_word);
   // The places are found for the first variable: most lines without one never need them.
-  if (run_.settings.SuffixEnabled != 0 && !places_) places_.emplace(line_);
+  if (run_.settings.SuffixEnabled != 0 && !places_) {
+    if (FirstWordPlain())
+      places_.emplace(line_, first_word_);
+    else
+      places_.emplace(line_);
+  }
   bool typed_here = places_ && places_->Typed(start, word.size(), previous);
   if (!typed_here) AppendTypeSuffix(rules_, word, upper_, &new_word);
   for (const LineVariable& variable : entries) {
