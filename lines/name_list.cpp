@@ -57,7 +57,7 @@ std::string_view NameIndex::Name(size_t number) const {
   return std::string_view(names_.data() + starts_[number], end - starts_[number]);
 }
 
-size_t NameIndex::SlotOf(std::string_view name) const {
+inline size_t NameIndex::Probe(std::string_view name) const {
   const size_t mask = slots_.size() - 1;
   for (size_t slot = HashOf(name) & mask;; slot = (slot + 1) & mask) {
     uint32_t held = slots_[slot];
@@ -65,9 +65,13 @@ size_t NameIndex::SlotOf(std::string_view name) const {
   }
 }
 
+size_t NameIndex::SlotOf(std::string_view name) const {
+  return Probe(name);
+}
+
 bool NameIndex::Insert(std::string_view name) {
   if (slots_.empty()) Grow();
-  const size_t slot = SlotOf(name);
+  const size_t slot = Probe(name);
   if (slots_[slot] != kEmpty) return false;
   Place(name, slot);
   return true;

@@ -70,6 +70,9 @@ class NameIndex {
   std::string_view Name(size_t number) const;
   // The slot that holds the name, or the empty slot where it would go.
   size_t SlotOf(std::string_view name) const;
+  // The same, inline where the index probes itself: Insert is asked for every variable
+  // of a line, and the call cost a good part of a probe.
+  size_t Probe(std::string_view name) const;
   // Adds the name at the empty slot SlotOf gave it.
   [[gnu::noinline]] void Place(std::string_view name, size_t slot);
   void Grow();
