@@ -143,9 +143,9 @@ class LineVariables {
 
  private:
   // Most words (and entries) differ from another in their length or their first
-  // character, which are compared before the texts.
+  // character, which are compared before the texts; the texts, short, without a call.
   static bool SameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.empty() || a.front() == b.front()) && a == b;
+    return a.size() == b.size() && (a.empty() || a.front() == b.front()) && SameName(a, b);
   }
 
   // Few entries are compared with each other more cheaply than sorted twice.
