@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -131,30 +133,31 @@ constexpr std::array<char, 256> kBranchSecondLetters = [] {
   return second;
 }();
 
-// The index of the branch word that stands, folded, at `i`; -1 for none.
+// The four characters at `at` as one number, each letter folded onto lower case by its
+// bit 5, which makes no other character a letter.
+uint32_t FoldedFour(const char* at) {
+  uint32_t four = 0;
+  std::memcpy(&four, at, sizeof four);
+  return four | 0x20202020u;
+}
+
+// The first four letters of each branch word, as FoldedFour reads them.
+const std::array<uint32_t, std::size(kBranchWords)> kBranchHeads = [] {
+  std::array<uint32_t, std::size(kBranchWords)> heads{};
+  for (size_t w = 0; w < heads.size(); ++w) heads[w] = FoldedFour(kBranchWords[w].data());
+  return heads;
+}();
+
+// The index of the branch word that stands, folded, at `i`; -1 for none. The text holds
+// four characters from `i` at least.
 int BranchWordAt(std::string_view text, size_t i) {
-  // The words that start with each letter stand together in kBranchWords.
-  size_t from = 0;
-  size_t to = 0;
-  switch (UpperChar(text[i])) {
-    case 'G':
-      from = 0, to = 2;
-      break;
-    case 'T':
-      from = 2, to = 3;
-      break;
-    case 'E':
-      from = 3, to = 4;
-      break;
-    case 'R':
-      from = 4, to = 7;
-      break;
-    default:
-      return -1;
-  }
-  for (size_t w = from; w < to; ++w) {
+  // No two branch words share their first four letters.
+  const uint32_t head = FoldedFour(text.data() + i);
+  for (size_t w = 0; w < kBranchHeads.size(); ++w) {
+    if (head != kBranchHeads[w]) continue;
     std::string_view word = kBranchWords[w];
-    if (EqualsFolded(text.substr(i, word.size()), word)) return static_cast<int>(w);
+    return EqualsFolded(text.substr(i + 4, word.size() - 4), word.substr(4)) ? static_cast<int>(w)
+                                                                             : -1;
   }
   return -1;
 }
@@ -188,38 +191,43 @@ unsigned BranchStartsOfSixteen(const char* at) {
 }
 #endif
 
-// The first place from `i` on where a branch word may start with room for the shortest
-// one; npos when none is left. Most characters start none: a long text is looked over
-// sixteen places at a time.
-size_t NextBranchStart(std::string_view text, size_t i) {
+// Calls visit(i, w) for each branch word w that stands, folded, at place i, left to
+// right, until visit returns false. Most characters start none: a long text is looked
+// over sixteen places at a time, and only its places with two fitting letters are
+// compared.
+template <typename Visit>
+void ForEachBranchWord(std::string_view text, Visit visit) {
+  // The place has room for the shortest word, and holds none or one that visit takes.
+  const auto goes_on = [&](size_t i) {
+    if (i + kShortestBranchWord > text.size()) return false;
+    const int w = BranchWordAt(text, i);
+    return w < 0 || visit(i, w);
+  };
 #if defined(__SSE2__)
   // A block reads the character after its last place too. One that would run past the
   // text is read as its last seventeen characters, its bits moved down so that bit 0
   // stands for place i again.
   if (text.size() >= 17) {
-    for (; i + kShortestBranchWord <= text.size(); i += 16) {
+    for (size_t i = 0; i + kShortestBranchWord <= text.size(); i += 16) {
       const size_t block = std::min(i, text.size() - 17);
-      const unsigned starts = BranchStartsOfSixteen(text.data() + block) >> (i - block);
-      if (starts == 0) continue;
-      const size_t at = i + static_cast<size_t>(__builtin_ctz(starts));
-      return at + kShortestBranchWord <= text.size() ? at : std::string_view::npos;
+      for (unsigned starts = BranchStartsOfSixteen(text.data() + block) >> (i - block); starts != 0;
+           starts &= starts - 1)
+        if (!goes_on(i + static_cast<size_t>(__builtin_ctz(starts)))) return;
     }
-    return std::string_view::npos;
+    return;
   }
 #endif
-  for (; i + kShortestBranchWord <= text.size(); ++i)
-    if (MayStartBranchWord(text, i)) return i;
-  return std::string_view::npos;
+  for (size_t i = 0; i + kShortestBranchWord <= text.size(); ++i)
+    if (MayStartBranchWord(text, i) && !goes_on(i)) return;
 }
 
 // Bit w is set when the folded text holds branch word w.
 unsigned BranchWordsIn(std::string_view text) {
   unsigned held = 0;
-  for (size_t i = NextBranchStart(text, 0); i != std::string_view::npos;
-       i = NextBranchStart(text, i + 1)) {
-    int w = BranchWordAt(text, i);
-    if (w >= 0) held |= 1u << w;
-  }
+  ForEachBranchWord(text, [&](size_t, int w) {
+    held |= 1u << w;
+    return true;
+  });
   return held;
 }
 
@@ -342,22 +350,20 @@ struct BranchWalk {
 
 BranchWalk WalkBranchWords(std::string_view code) {
   BranchWalk walk;
-  for (size_t i = NextBranchStart(code, 0); i != std::string_view::npos;
-       i = NextBranchStart(code, i + 1)) {
-    int w = BranchWordAt(code, i);
-    if (w < 0) continue;
+  ForEachBranchWord(code, [&](size_t i, int w) {
     const size_t end = i + kBranchWords[static_cast<size_t>(w)].size();
     // At the end of the line, a RETURN has no word behind it to take for its target.
     if ((kReturnWords >> w & 1u) != 0 && EndsLine(code, end)) {
       walk.returns_at_end = true;
-      continue;
+      return true;
     }
     if ((kClauseWords >> w & 1u) == 0 || walk.clauses == walk.clause_ends.size()) {
       walk.may_jump = true;
-      return walk;
+      return false;
     }
     walk.clause_ends[walk.clauses++] = end;
-  }
+    return true;
+  });
   return walk;
 }
 
