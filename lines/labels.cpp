@@ -6,26 +6,27 @@
 
 namespace quillo {
 
+namespace {
+
+// The characters IsNameChar tells, for one look-up each.
+constexpr CharSet kNameChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
+
+}  // namespace
+
 bool IsName(std::string_view s) {
   if (s.empty() || !IsAsciiLetter(s[0])) return false;
   for (char c : s)
-    if (!IsNameChar(c)) return false;
+    if (!kNameChars.Has(c)) return false;
   return true;
 }
 
 bool IsLineNumber(std::string_view s) {
-  int digits = 0;
+  // Most texts asked are names.
+  if (s.empty() || !IsDigit(s[0])) return false;
   int points = 0;
-  for (char c : s) {
-    if (IsDigit(c)) {
-      ++digits;
-    } else if (c == '.' && ++points == 1) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return digits > 0 && IsDigit(s[0]);
+  for (char c : s)
+    if (!IsDigit(c) && (c != '.' || ++points > 1)) return false;
+  return true;
 }
 
 bool IsLabelName(std::string_view s) {
@@ -43,7 +44,10 @@ size_t OwnNumberEnd(std::string_view code) {
   size_t end = 0;
   while (end < code.size() && IsDigit(code[end])) ++end;
   if (end == 0 || (end < code.size() && code[end] != ' ')) return 0;
-  return code.substr(0, end).find_first_not_of('0') == std::string_view::npos ? 0 : end;
+  // Line 0 is no number of its own; most numbers start with another digit.
+  size_t zeros = 0;
+  while (zeros < end && code[zeros] == '0') ++zeros;
+  return zeros == end ? 0 : end;
 }
 
 // The name holds DATA in any case; most names hold no D at all.
@@ -75,19 +79,22 @@ std::string_view LoneJumpTarget(std::string_view code) {
   } else {
     return {};
   }
-  std::string_view target = rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
+  while (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
+  std::string_view target = rest;
   if (target.empty()) return {};
-  bool digits = true;
-  bool nonzero = false;
-  for (char c : target) {
-    if (!IsAsciiLetter(c) && !IsDigit(c)) return {};
-    digits = digits && IsDigit(c);
-    nonzero = nonzero || (c != '0');
+  if (IsDigit(target[0])) {
+    // A jump to line 0 jumps nowhere.
+    bool nonzero = false;
+    for (char c : target) {
+      if (!IsDigit(c)) return {};
+      nonzero = nonzero || c != '0';
+    }
+    return nonzero ? target : std::string_view();
   }
-  // A jump to line 0 jumps nowhere.
-  if (digits) return nonzero ? target : std::string_view();
-  if (!IsAsciiLetter(target[0]) || HoldsData(target)) return {};
-  return target;
+  if (!IsAsciiLetter(target[0])) return {};
+  for (char c : target)
+    if (!IsAsciiLetter(c) && !IsDigit(c)) return {};
+  return HoldsData(target) ? std::string_view() : target;
 }
 
 }  // namespace quillo

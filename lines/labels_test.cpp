@@ -14,6 +14,7 @@ TEST(Labels, AreNamesOrLineNumbersBeforeAColon) {
       {"Rec.Done:", true}, {"Start", false}, {"X=1Y=2:", false}, {"A$:", false},
       {"1A:", false},      {":", false},     {"1.2.3:", false},  {"Start::", false},
       {"_x:", false},      {"", false},      {"Lab100:", true},  {"A B:", false},
+      {".5:", false},      {"10.:", true},   {"Rec_2.x:", true}, {"9_:", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsLabelDefinition(c.text), c.label) << c.text;
 }
