@@ -53,12 +53,18 @@ std::string_view TrimLeadingBlanksAndTabs(std::string_view s) {
 // The line starts with DECLARE, SUB or FUNCTION, in any case.
 bool MayNameRoutine(std::string_view code) {
   std::string_view trimmed = TrimLeadingBlanksAndTabs(code);
+  if (trimmed.empty()) return false;
   // Most lines start with none of the three letters.
-  const char first = trimmed.empty() ? ' ' : UpperChar(trimmed[0]);
-  if (first != 'D' && first != 'S' && first != 'F') return false;
-  for (std::string_view word : {"DECLARE ", "SUB ", "FUNCTION "})
-    if (EqualsFolded(trimmed.substr(0, word.size()), word)) return true;
-  return false;
+  switch (UpperChar(trimmed[0])) {
+    case 'D':
+      return EqualsFolded(trimmed.substr(0, 8), "DECLARE ");
+    case 'S':
+      return EqualsFolded(trimmed.substr(0, 4), "SUB ");
+    case 'F':
+      return EqualsFolded(trimmed.substr(0, 9), "FUNCTION ");
+    default:
+      return false;
+  }
 }
 
 // The routine a DECLARE, SUB or FUNCTION line of the source names, with "()" when the
@@ -653,21 +659,52 @@ bool SearchQuickShape(Pass1& pass, std::string_view code) {
   return true;
 }
 
+// The two characters that tell whether a line needs a closer look: a "$" for an
+// include line, an apostrophe for a remark.
+struct LineMarks {
+  bool dollar = false;
+  bool apostrophe = false;
+};
+
+// Both marks from one look over the line, sixteen characters at a time where it is
+// long enough, instead of a search for each.
+LineMarks MarksOf(std::string_view line) {
+#if defined(__SSE2__)
+  if (line.size() >= 16) {
+    const __m128i dollar = _mm_set1_epi8('$');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    unsigned dollars = 0;
+    unsigned apostrophes = 0;
+    // The last block is the line's last sixteen characters, read again in part.
+    for (size_t i = 0; i < line.size(); i += 16) {
+      const size_t at = std::min(i, line.size() - 16);
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+      dollars |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, dollar)));
+      apostrophes |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, apostrophe)));
+    }
+    return {dollars != 0, apostrophes != 0};
+  }
+#endif
+  return {Contains(line, '$'), Contains(line, '\'')};
+}
+
 // The line without its remark; most lines hold no apostrophe and are all code.
-std::string_view CodeOf(const std::string& joined) {
-  if (!Contains(joined, '\'')) return joined;
+std::string_view CodeOf(const std::string& joined, const LineMarks& marks) {
+  if (!marks.apostrophe) return joined;
   Remark remark;
   return SplitRemark(joined, &remark);
 }
 
 void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   Run& run = pass.run;
-  if (IsIncludeLine(joined)) {
+  const LineMarks marks = MarksOf(joined);
+  // IsIncludeLine asks for a "$" first: a line without one is told here.
+  if (marks.dollar && IsIncludeLine(joined)) {
     std::string names = ScanIncludeFile(run, UpperCase(joined));
     TokenCursor words(names);
     while (!words.Empty()) run.SubFnNames.Add(words.Next(" "));
   }
-  std::string_view code = CodeOf(joined);
+  std::string_view code = CodeOf(joined, marks);
   // Asked first here, so that most lines make no empty name.
   if (MayNameRoutine(code)) AddRoutineName(run, SourceRoutineName(code));
   std::string_view lone_label = LoneLabelName(code);

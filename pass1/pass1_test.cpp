@@ -126,6 +126,17 @@ MemoryFileSystem WithIncludes() {
   return fs;
 }
 
+// An include line is told wherever its "$" stands in the line, at either side of
+// sixteen characters.
+TEST(Pass1, FindsAnIncludeAtAnyPlaceOfALine) {
+  for (int pad = 0; pad < 40; ++pad) {
+    const std::string blanks(static_cast<size_t>(pad), ' ');
+    MemoryFileSystem fs = WithIncludes();
+    EXPECT_EQ(Pass1On(blanks + "'$INCLUDE: 'UTIL.BI'\r\n", &fs).routines, "FOO CALC% TALLY& BAR() ")
+        << pad;
+  }
+}
+
 TEST(Pass1, ReadsTheRoutinesOfIncludeFilesInFileOrder) {
   for (const char* line :
        {"$INCLUDE \"UTIL.BI\"", "'$INCLUDE: 'util.bi'", "REM $INCLUDE: 'UTIL.BI'"}) {
