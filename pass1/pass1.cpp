@@ -94,14 +94,16 @@ void AddRoutineName(Run& run, const std::string& name) {
 
 // The entry folded, without its colons, in the pass's label room.
 std::string_view FoldedLabel(Pass1& pass, std::string_view entry) {
-  std::string& name = pass.label_room;
-  // Written into room of the entry's size, cut to its length, not appended to.
-  name.resize(entry.size());
+  std::string& room = pass.label_room;
+  // The room only grows; the label is its first characters. A colon is written and
+  // then written over, without a branch.
+  if (room.size() < entry.size()) room.resize(entry.size());
   size_t used = 0;
-  for (char c : entry)
-    if (c != ':') name[used++] = UpperChar(c);
-  name.resize(used);
-  return name;
+  for (char c : entry) {
+    room[used] = UpperChar(c);
+    used += c != ':' ? 1 : 0;
+  }
+  return std::string_view(room.data(), used);
 }
 
 // `name` is folded already.
@@ -726,6 +728,20 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   SearchLabels(pass, std::move(line), LeadingValue(joined));
 }
 
+// The walk of DropRoutineNames would give the label list back as it is: its entries
+// are parted by one blank each, none is empty or holds a quote, which the walk reads
+// otherwise, and no routine is among them but as a lone label. Most programs' lists
+// are so, and are then not walked.
+bool KeepsAllLabels(const Pass1& pass, const NameSet& routines) {
+  const NameList& labels = pass.run.LabelNames;
+  std::string_view text = labels.Text();
+  if ((!text.empty() && text[0] == ' ') || Contains(text, "  ") || Contains(text, '"'))
+    return false;
+  for (const std::string& routine : routines)
+    if (labels.Holds(routine) && !pass.lone_labels.contains(routine)) return false;
+  return true;
+}
+
 // A name that a routine of the program has is a call where it stands after THEN or
 // ELSE, not a label, unless it also stands alone on a line as a label.
 void DropRoutineNames(Pass1& pass) {
@@ -733,6 +749,7 @@ void DropRoutineNames(Pass1& pass) {
   NameSet routines;
   TokenCursor names(run.SubFnNames.Text());
   while (!names.Empty()) routines.insert(RemoveChars(names.Next(kBlank), "()$%&!#@"));
+  if (KeepsAllLabels(pass, routines)) return;
   std::string kept;
   kept.reserve(run.LabelNames.Text().size());
   TokenCursor labels(run.LabelNames.Text());

@@ -117,6 +117,22 @@ TEST(Pass1, RoutinesOfTheSourceAreCallsNotLabels) {
   EXPECT_EQ(c.routines, "SETSCORE BAR() ");
 }
 
+// The labels that name routines are dropped once the program is read; the list is
+// walked again only then, or when an entry makes the walk read it otherwise.
+TEST(Pass1, DropsTheLabelsThatNameRoutines) {
+  struct Case {
+    const char* source;
+    const char* labels;
+  } cases[] = {
+      {"SUB Bar\nIF A THEN Bar ELSE 20\n", " 20 "},
+      {"SUB Bar\nIF A THEN Bar ELSE 20\nBar:\n", " BAR 20 "},  // a lone label stays
+      {"SUB Bar\nIF A THEN 20 ELSE 30\n", " 20 30 "},
+      // An entry that starts with DATA takes the rest of the list along: none is dropped.
+      {"SUB Bar\nData1:\nIF A THEN Bar ELSE 20\n", " DATA1 BAR 20 "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pass1On(c.source).labels, c.labels) << c.source;
+}
+
 MemoryFileSystem WithIncludes() {
   MemoryFileSystem fs;
   fs.files["UTIL.BI"] =
