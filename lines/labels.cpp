@@ -10,6 +10,8 @@ namespace {
 
 // The characters IsNameChar tells, for one look-up each.
 constexpr CharSet kNameChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
+constexpr CharSet kLettersAndDigits(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
 
 }  // namespace
 
@@ -92,9 +94,13 @@ std::string_view LoneJumpTarget(std::string_view code) {
     return nonzero ? target : std::string_view();
   }
   if (!IsAsciiLetter(target[0])) return {};
-  for (char c : target)
-    if (!IsAsciiLetter(c) && !IsDigit(c)) return {};
-  return HoldsData(target) ? std::string_view() : target;
+  // Most names hold no D, and are not looked over for DATA.
+  bool d = false;
+  for (char c : target) {
+    if (!kLettersAndDigits.Has(c)) return {};
+    d = d || c == 'D' || c == 'd';
+  }
+  return d && HoldsData(target) ? std::string_view() : target;
 }
 
 }  // namespace quillo

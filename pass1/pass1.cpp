@@ -92,18 +92,25 @@ void AddRoutineName(Run& run, const std::string& name) {
   run.status.SubFnFound += 1;
 }
 
+// Makes the room hold `size` characters; out of line, as a label longer than all
+// before it is rare.
+[[gnu::noinline]] void GrowRoom(std::string& room, size_t size) {
+  room.resize(size);
+}
+
 // The entry folded, without its colons, in the pass's label room.
 std::string_view FoldedLabel(Pass1& pass, std::string_view entry) {
   std::string& room = pass.label_room;
   // The room only grows; the label is its first characters. A colon is written and
   // then written over, without a branch.
-  if (room.size() < entry.size()) room.resize(entry.size());
-  size_t used = 0;
+  if (room.size() < entry.size()) GrowRoom(room, entry.size());
+  char* const start = room.data();
+  char* out = start;
   for (char c : entry) {
-    room[used] = UpperChar(c);
-    used += c != ':' ? 1 : 0;
+    *out = UpperChar(c);
+    out += c != ':' ? 1 : 0;
   }
-  return std::string_view(room.data(), used);
+  return std::string_view(start, static_cast<size_t>(out - start));
 }
 
 // `name` is folded already.
