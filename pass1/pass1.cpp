@@ -455,7 +455,9 @@ struct ShapeReader {
 
 bool IsBranchWord(std::string_view word) {
   // No branch word begins another: the one that starts the word must be all of it.
-  const int w = word.size() >= kShortestBranchWord ? BranchWordAt(word, 0) : -1;
+  // Most words fail on their first two letters.
+  if (word.size() < kShortestBranchWord || !MayStartBranchWord(word, 0)) return false;
+  const int w = BranchWordAt(word, 0);
   return w >= 0 && kBranchWords[static_cast<size_t>(w)].size() == word.size();
 }
 
