@@ -36,7 +36,7 @@ struct Pass1 {
   Run& run;
   // Labels that stand alone on their lines: they stay labels even when a routine has
   // the same name.
-  NameSet lone_labels;
+  NameIndex lone_labels;
   std::string label_room;  // the label being added, folded; its room serves every one
 };
 
@@ -115,7 +115,7 @@ std::string_view FoldedLabel(Pass1& pass, std::string_view entry) {
 
 // `name` is folded already.
 void AddFoldedLabel(Pass1& pass, std::string_view name, bool lone) {
-  if (lone && !pass.lone_labels.contains(name)) pass.lone_labels.emplace(name);
+  if (lone) pass.lone_labels.Insert(name);
   if (!pass.run.LabelNames.AddIfNew(name)) return;
   pass.run.status.LabelsFound += 1;
 }
@@ -747,7 +747,7 @@ bool KeepsAllLabels(const Pass1& pass, const NameSet& routines) {
   if ((!text.empty() && text[0] == ' ') || Contains(text, "  ") || Contains(text, '"'))
     return false;
   for (const std::string& routine : routines)
-    if (labels.Holds(routine) && !pass.lone_labels.contains(routine)) return false;
+    if (labels.Holds(routine) && !pass.lone_labels.Holds(routine)) return false;
   return true;
 }
 
@@ -765,8 +765,7 @@ void DropRoutineNames(Pass1& pass) {
   while (!labels.Empty()) {
     std::string_view label = labels.Next(kBlank);
     if (label.empty()) continue;
-    if (!routines.empty() && routines.contains(label) && !pass.lone_labels.contains(label))
-      continue;
+    if (!routines.empty() && routines.contains(label) && !pass.lone_labels.Holds(label)) continue;
     kept += label;
     kept += ' ';
   }
