@@ -178,9 +178,7 @@ void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text) {
   CollectDeclarations(run, in_type_block, text, MayDeclare(text));
 }
 
-void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text,
-                         bool holds_declaring_word) {
-  if (!*in_type_block && !holds_declaring_word) return;
+void CollectFromText(Run& run, bool* in_type_block, std::string_view text) {
   const std::string mask = UpperMask(text, false);
   const std::vector<size_t> opener = MatchParentheses(mask);
   size_t begin = 0;

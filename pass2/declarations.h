@@ -16,10 +16,15 @@ namespace quillo {
 // `in_type_block` is true between a TYPE line and its END TYPE, where every line
 // declares a field; the statements of `text` update it.
 void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text);
+// The statements of the text, masked and walked for what they declare.
+void CollectFromText(Run& run, bool* in_type_block, std::string_view text);
 // The same with it known whether the text holds a declaring word (IsDeclaringWord):
-// outside a TYPE block a text without one declares nothing.
-void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text,
-                         bool holds_declaring_word);
+// outside a TYPE block a text without one declares nothing. Inline: most statements
+// are passed over, and the test costs less than the call.
+inline void CollectDeclarations(Run& run, bool* in_type_block, std::string_view text,
+                                bool holds_declaring_word) {
+  if (*in_type_block || holds_declaring_word) CollectFromText(run, in_type_block, text);
+}
 
 // The word, in any case, is AS, TYPE or CONST.
 inline bool IsDeclaringWord(std::string_view word) {
