@@ -8,7 +8,6 @@
 #include "lines/text.h"
 #include "pass2/block_level.h"
 #include "pass2/declarations.h"
-#include "pass2/label_refs.h"
 
 namespace quillo {
 
@@ -103,6 +102,34 @@ void FoldInto(const char* from, size_t n, char* to) {
   for (; k < n; ++k) to[k] = UpperChar(from[k]);
 }
 
+// The word, in any case, ends in `upper`: read from the end, where most words
+// already differ.
+bool EndsWithFolded(std::string_view word, std::string_view upper) {
+  if (word.size() < upper.size()) return false;
+  const size_t from = word.size() - upper.size();
+  for (size_t k = upper.size(); k-- > 0;)
+    if (UpperChar(word[from + k]) != upper[k]) return false;
+  return true;
+}
+
+// EndsInJumpKeyword, with a word compared only with the keywords of its last letter:
+// most words of a statement end in one of those letters and are none.
+bool EndsInJumpWord(std::string_view word) {
+  switch (UpperChar(word.back())) {
+    case 'O':
+      return EndsWithFolded(word, "GOTO");
+    case 'B':
+      return EndsWithFolded(word, "GOSUB");
+    case 'N':
+      return EndsWithFolded(word, "THEN") || EndsWithFolded(word, "RETURN");
+    case 'E':
+      return EndsWithFolded(word, "ELSE") || EndsWithFolded(word, "RESUME") ||
+             EndsWithFolded(word, "RESTORE");
+    default:
+      return false;
+  }
+}
+
 bool IsKeywordTail(std::string_view s) {
   return s == "THEN" || s == "ELSE" || s == "ELSEIF";
 }
@@ -172,7 +199,7 @@ StatementSigns SignsOf(std::string_view text) {
     }
     if ((marks & kDeclaringFirst) && !signs.declaring_word)
       signs.declaring_word = IsDeclaringWord(word);
-    if ((marks & kJumpLast) && !signs.jump_word) signs.jump_word = EndsInJumpKeyword(word);
+    if ((marks & kJumpLast) && !signs.jump_word) signs.jump_word = EndsInJumpWord(word);
   }
   signs.jump_word = signs.jump_word && (seen & kDigitSign) != 0;
   return signs;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lines/text.h"
+#include "pass2/label_refs.h"
 
 namespace quillo {
 namespace {
@@ -101,6 +102,24 @@ TEST(SignsOf, TellsBlockDeclaringAndJumpWords) {
     EXPECT_EQ(signs.opening_word, c.opening_word) << c.text;
     EXPECT_EQ(signs.declaring_word, c.declaring_word) << c.text;
     EXPECT_EQ(signs.jump_word, c.jump_word) << c.text;
+  }
+}
+
+// A word ends in a jump keyword in SignsOf as it does for the line references, in any
+// case; a word that ends in the keyword's last letters only, or is cut short, does not.
+TEST(SignsOf, TellsJumpKeywordsAsTheLineReferencesDo) {
+  struct Case {
+    const char* word;
+    bool jump;
+  } cases[] = {
+      {"goto", true},   {"LOGO", false}, {"GOSUB", true},  {"SUB", false},    {"ThEn", true},
+      {"TEN", false},   {"xTHEN", true}, {"RETURN", true}, {"URN", false},    {"TURN", false},
+      {"else", true},   {"LSE", false},  {"RESUME", true}, {"ASSUME", false}, {"RESTORE", true},
+      {"STORE", false}, {"1ELSE", true}, {"GOTOS", false}, {"Hob", false},    {"NONE", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EndsInJumpKeyword(c.word), c.jump) << c.word;
+    EXPECT_EQ(SignsOf(std::string(c.word) + " 1").jump_word, c.jump) << c.word;
   }
 }
 
