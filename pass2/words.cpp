@@ -189,7 +189,8 @@ StatementSigns SignsOf(std::string_view text) {
     const unsigned char marks =
         (SignOf(text[begin]) & (kBlockFirst | kDeclaringFirst)) | (SignOf(text[i - 1]) & kJumpLast);
     if (marks == 0 || i - begin < 2) continue;
-    const std::string_view word = text.substr(begin, i - begin);
+    // Made by hand: substr would check bounds that the walk already keeps.
+    const std::string_view word(text.data() + begin, i - begin);
     if ((marks & kBlockFirst) && !(signs.closing_word && signs.opening_word) &&
         IsDelimitedRun(text, begin, i)) {
       const BlockRun run = BlockRunOf(word);
