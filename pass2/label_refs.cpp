@@ -20,13 +20,19 @@ constexpr int kMaxIndent = 255;
 // IsNameChar as a table: one look-up a character.
 constexpr CharSet kNameChars("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
 
-bool IsJumpKeyword(std::string_view mask, WordSpan w) {
+// The word of the view at `w` is `upper` in any case: the view is a statement as
+// written or its mask, which is already folded.
+bool WordIsFolded(std::string_view view, WordSpan w, std::string_view upper) {
+  return EqualsFolded(view.substr(w.begin, w.size()), upper);
+}
+
+bool IsJumpKeyword(std::string_view view, WordSpan w) {
   // Every jump keyword has four to seven letters and starts with G, T, E or R.
   if (w.size() < 4 || w.size() > 7) return false;
-  char first = mask[w.begin];
+  char first = UpperChar(view[w.begin]);
   if (first != 'G' && first != 'T' && first != 'E' && first != 'R') return false;
   for (std::string_view word : {"GOTO", "GOSUB", "THEN", "ELSE", "RETURN", "RESUME", "RESTORE"})
-    if (WordIs(mask, w, word)) return true;
+    if (WordIsFolded(view, w, word)) return true;
   return false;
 }
 
@@ -51,27 +57,33 @@ bool MayReferToLines(std::string_view statement) {
   return HoldsAnyFolded(statement, kFirstLetters, kWords);
 }
 
-// Visits the jump keywords among the words of the mask, as NextWord reads them, up to
-// its first DATA. A word that starts with a digit is no keyword, but for the THEN or
-// ELSE that NextWord reads off its end («100THEN»); the words are read here in place.
+// Only these make a statement's mask more than its folded text: a literal or a group.
+constexpr CharSet kMaskMakers("\"()");
+
+// Visits the jump keywords among the words of the view, as NextWord reads them off the
+// mask, up to its first DATA. A word that starts with a digit is no keyword, but for
+// the THEN or ELSE that NextWord reads off its end («100THEN»); the words are read here
+// in place. A statement as written is its mask but for the case, until a quote or a
+// parenthesis: there the walk stops, returning false, and the mask must be walked.
 template <typename Visit>
-void ForEachJumpKeyword(std::string_view mask, Visit&& visit) {
-  const size_t n = mask.size();
+bool ForEachJumpKeyword(std::string_view view, bool is_mask, Visit&& visit) {
+  const size_t n = view.size();
   size_t i = 0;
   for (;;) {
-    while (i < n && !kNameChars.Has(mask[i])) ++i;
-    if (i == n) return;
+    for (; i < n && !kNameChars.Has(view[i]); ++i)
+      if (!is_mask && kMaskMakers.Has(view[i])) return false;
+    if (i == n) return true;
     size_t begin = i;
-    while (i < n && kNameChars.Has(mask[i])) ++i;
-    if (IsDigit(mask[begin])) {
-      while (begin < i && (IsDigit(mask[begin]) || mask[begin] == '.')) ++begin;
-      const std::string_view tail = mask.substr(begin, i - begin);
-      if (tail == "THEN" || tail == "ELSE") visit(WordSpan{begin, i});
+    while (i < n && kNameChars.Has(view[i])) ++i;
+    if (IsDigit(view[begin])) {
+      while (begin < i && (IsDigit(view[begin]) || view[begin] == '.')) ++begin;
+      const std::string_view tail = view.substr(begin, i - begin);
+      if (EqualsFolded(tail, "THEN") || EqualsFolded(tail, "ELSE")) visit(WordSpan{begin, i});
       continue;
     }
     const WordSpan w{begin, i};
-    if (WordIs(mask, w, "DATA")) return;
-    if (IsJumpKeyword(mask, w)) visit(w);
+    if (WordIsFolded(view, w, "DATA")) return true;
+    if (IsJumpKeyword(view, w)) visit(w);
   }
 }
 
@@ -81,21 +93,28 @@ int RewriteReferencesFrom(std::string* text, size_t from, const LabelRefs& refs,
   // The mask and the places where a prefix goes: their room serves every statement.
   static std::string mask;
   static std::vector<size_t> targets;
-  UpperMask(std::string_view(*text).substr(from), true, &mask);
-  targets.clear();
-  ForEachJumpKeyword(mask, [&](WordSpan w) {
-    const bool list = WordIs(mask, w, "GOTO") || WordIs(mask, w, "GOSUB");
+  std::string_view view = std::string_view(*text).substr(from);
+  auto find_targets = [&](WordSpan w) {
+    const bool list = WordIsFolded(view, w, "GOTO") || WordIsFolded(view, w, "GOSUB");
     size_t i = w.end;
     for (;;) {
-      i = SkipBlanks(mask, i);
-      size_t end = TargetEnd(mask, i);
-      if (end > i && IsReferredNumber(refs, std::string_view(mask).substr(i, end - i)))
-        targets.push_back(i);
-      i = SkipBlanks(mask, end);
-      if (!list || i >= mask.size() || mask[i] != ',') break;
+      i = SkipBlanks(view, i);
+      size_t end = TargetEnd(view, i);
+      // A target of letters is no number: the case of its text does not matter.
+      if (end > i && IsReferredNumber(refs, view.substr(i, end - i))) targets.push_back(i);
+      i = SkipBlanks(view, end);
+      if (!list || i >= view.size() || view[i] != ',') break;
       ++i;
     }
-  });
+  };
+  targets.clear();
+  // Most statements hold no literal or group and are read as they stand.
+  if (!ForEachJumpKeyword(view, false, find_targets)) {
+    targets.clear();
+    UpperMask(view, true, &mask);
+    view = mask;
+    ForEachJumpKeyword(view, true, find_targets);
+  }
   // From the last place back, so that the places before stay where they are.
   for (auto at = targets.rbegin(); at != targets.rend(); ++at)
     text->insert(from + *at, refs.prefix);

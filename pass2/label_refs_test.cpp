@@ -47,6 +47,12 @@ TEST(RewriteReferences, PrefixesTheLineNumbersJumpedTo) {
       {"IF A THEN X=1.5ELSE 30", "IF A THEN X=1.5ELSE Lab30", 1},
       {"IF XTHEN 100", "IF XTHEN 100", 0},
       {"GOTO 10 DATA GOTO 20", "GOTO Lab10 DATA GOTO 20", 1},
+      // Keywords in any case, and a target met before a literal or a group is still
+      // rewritten once.
+      {"On X Gosub 10, 20", "On X Gosub Lab10, Lab20", 2},
+      {"if a=1then 100", "if a=1then Lab100", 1},
+      {"IF A THEN 10 ELSE PRINT \"GOTO 20\"", "IF A THEN Lab10 ELSE PRINT \"GOTO 20\"", 1},
+      {"GOSUB 10: Y = F(GOTO 20): GOTO 30", "GOSUB Lab10: Y = F(GOTO 20): GOTO Lab30", 2},
   };
   for (const Case& c : cases) {
     std::string statement = c.statement;
