@@ -155,11 +155,8 @@ constexpr std::array<LetterRange, 26> kEntriesByLetter = [] {
   return ranges;
 }();
 
-// The word, in any case, as a block word; kOther for every other word.
-BlockWord BlockWordOf(std::string_view word) {
-  if (word.size() < 2 || word.size() > kLongestBlockWord) return BlockWord::kOther;
-  const char first = UpperChar(word[0]);
-  if (first < 'A' || first > 'Z') return BlockWord::kOther;
+// The word, folded, in the table; kOther when it is none of its words.
+BlockWord LookUpBlockWord(std::string_view word, char first) {
   // Only the entries of the word's first letter are looked at, and the length parts
   // most of them before the whole word is compared, folded as it is read.
   const LetterRange r = kEntriesByLetter[static_cast<size_t>(first - 'A')];
@@ -167,6 +164,21 @@ BlockWord BlockWordOf(std::string_view word) {
     if (kBlockWords[k].text.size() == word.size() && EqualsFolded(word, kBlockWords[k].text))
       return kBlockWords[k].word;
   return BlockWord::kOther;
+}
+
+// The first letters of the block words in both cases.
+constexpr CharSet kBlockFirstLetters = [] {
+  CharSet letters(kBlockWordFirstLetters);
+  for (char c : kBlockWordFirstLetters) letters.Add(static_cast<char>(c - 'A' + 'a'));
+  return letters;
+}();
+
+// The word, in any case, as a block word; kOther for every other word. Most words of
+// a walk are told by their length and first letter, without the table being looked at.
+inline BlockWord BlockWordOf(std::string_view word) {
+  if (word.size() < 2 || word.size() > kLongestBlockWord || !kBlockFirstLetters.Has(word[0]))
+    return BlockWord::kOther;
+  return LookUpBlockWord(word, UpperChar(word[0]));
 }
 
 struct CloseWord {
