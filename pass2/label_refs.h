@@ -46,16 +46,23 @@ int RewriteReferences(std::string* statement, const LabelRefs& refs, bool may_ju
 inline bool EndsInJumpKeyword(std::string_view word) {
   if (word.size() < 4) return false;
   // GOTO, GOSUB, THEN, ELSE, RETURN, RESUME and RESTORE end in O, B, N or E: the
-  // last letter passes most words over.
-  const char last = UpperChar(word.back());
-  if (last != 'O' && last != 'B' && last != 'N' && last != 'E') return false;
-  static constexpr std::string_view kJumpKeywords[] = {"GOTO",   "GOSUB",  "THEN",   "ELSE",
-                                                       "RETURN", "RESUME", "RESTORE"};
-  for (std::string_view keyword : kJumpKeywords)
-    if (word.size() >= keyword.size() &&
-        EqualsFolded(word.substr(word.size() - keyword.size()), keyword))
-      return true;
-  return false;
+  // last letter passes most words over, and leaves at most three keywords to try.
+  auto ends_in = [word](std::string_view keyword) {
+    return word.size() >= keyword.size() &&
+           EqualsFolded(word.substr(word.size() - keyword.size()), keyword);
+  };
+  switch (UpperChar(word.back())) {
+    case 'O':
+      return ends_in("GOTO");
+    case 'B':
+      return ends_in("GOSUB");
+    case 'N':
+      return ends_in("THEN") || ends_in("RETURN");
+    case 'E':
+      return ends_in("ELSE") || ends_in("RESUME") || ends_in("RESTORE");
+    default:
+      return false;
+  }
 }
 
 // Rewrites the statement's references (counting them in LabelsChanged) and writes it

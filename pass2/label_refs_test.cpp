@@ -61,6 +61,19 @@ TEST(RewriteReferences, PrefixesTheLineNumbersJumpedTo) {
   }
 }
 
+TEST(EndsInJumpKeyword, TellsAWordByItsEnd) {
+  struct Case {
+    const char* word;
+    bool ends;
+  } cases[] = {
+      {"GOTO", true},   {"gosub", true},  {"Then", true},    {"100THEN", true}, {"return", true},
+      {"ELSE", true},   {"Resume", true}, {"RESTORE", true}, {"XGOTO", true},   {"GOT", false},
+      {"GOTOS", false}, {"TURN", false},  {"ZONE", false},   {"SUME", false},   {"STORE", false},
+      {"SUB", false},   {"LEN", false},   {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EndsInJumpKeyword(c.word), c.ends) << c.word;
+}
+
 TEST(RewriteReferences, CasesOnlyThePrefix) {
   std::string statement = "GOTO 100";
   RewriteReferences(&statement, RefsOf(" 100 ", "U"));
