@@ -434,17 +434,20 @@ void CloseBlocks(Run& run, BlockState& state, std::string_view text, bool holds_
       raw = RecordRoutineName(run, state, raw);
       state.CollectName = false;
     }
-    BlockWord word = BlockWordOf(raw);
-    std::string_view rest = words.Rest();
-    int commas_in_rest = 0;
-    if (word == BlockWord::kNext) {
-      if (total_commas < 0) total_commas = CountOf(all, ',');
-      size_t consumed = all.size() - rest.size();
-      commas_passed += CountOf(all.substr(counted, consumed - counted), ',');
-      counted = consumed;
-      commas_in_rest = total_commas - commas_passed;
+    const BlockWord word = BlockWordOf(raw);
+    // Any other word only stands before the next: its rest is not looked at.
+    if (word != BlockWord::kOther) {
+      std::string_view rest = words.Rest();
+      int commas_in_rest = 0;
+      if (word == BlockWord::kNext) {
+        if (total_commas < 0) total_commas = CountOf(all, ',');
+        size_t consumed = all.size() - rest.size();
+        commas_passed += CountOf(all.substr(counted, consumed - counted), ',');
+        counted = consumed;
+        commas_in_rest = total_commas - commas_passed;
+      }
+      ApplyCloseRows(run, state, CloseWord{word, previous, rest, commas_in_rest});
     }
-    ApplyCloseRows(run, state, CloseWord{word, previous, rest, commas_in_rest});
     previous = word;
   }
   if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
@@ -465,13 +468,16 @@ void IndentAfter(Run& run, std::string_view text, bool holds_block_word) {
   BlockWord previous = BlockWord::kOther;
   bool first = true;
   while (!words.Empty()) {
-    BlockWord word = BlockWordOf(words.Next(kAfterDelimiters));
-    std::string_view rest = words.Rest();
-    size_t consumed = all.size() - rest.size();
-    bool rest_blank = last == std::string_view::npos || consumed > last;
-    if (word == BlockWord::kDef && has_equals < 0)
-      has_equals = Contains(CodeMask(text), '=') ? 1 : 0;
-    ApplyOpenRows(run, OpenWord{word, previous, first, rest, rest_blank, has_equals == 1});
+    const BlockWord word = BlockWordOf(words.Next(kAfterDelimiters));
+    // Any other word only stands before the next: its rest is not looked at.
+    if (word != BlockWord::kOther) {
+      std::string_view rest = words.Rest();
+      size_t consumed = all.size() - rest.size();
+      bool rest_blank = last == std::string_view::npos || consumed > last;
+      if (word == BlockWord::kDef && has_equals < 0)
+        has_equals = Contains(CodeMask(text), '=') ? 1 : 0;
+      ApplyOpenRows(run, OpenWord{word, previous, first, rest, rest_blank, has_equals == 1});
+    }
     previous = word;
     first = false;
   }
