@@ -359,6 +359,9 @@ bool IsRemarkOrBlank(std::string_view text) {
 
 // The closing half of IndentBefore, once the declarations are collected.
 void CloseBlocks(Run& run, BlockState& state, std::string_view text, bool holds_block_word);
+// The walk of CloseBlocks over the runs of a text that may close a block or name a
+// routine; the level may be left below 0.
+void WalkClosingRuns(Run& run, BlockState& state, std::string_view text);
 
 }  // namespace
 
@@ -408,7 +411,10 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text, bool holds
 
 void IndentBefore(Run& run, BlockState& state, std::string_view text, const StatementSigns& signs) {
   if (IsRemarkOrBlank(text)) return;
-  CollectDeclarations(run, &state.InTypeBlock, text, signs.declaring_word);
+  // Most statements declare nothing and close nothing: they are passed over here, without
+  // a call that would only return.
+  if (state.InTypeBlock || signs.declaring_word)
+    CollectDeclarations(run, &state.InTypeBlock, text, signs.declaring_word);
   CloseBlocks(run, state, text, signs.closing_word);
 }
 
@@ -416,10 +422,11 @@ namespace {
 
 void CloseBlocks(Run& run, BlockState& state, std::string_view text, bool holds_block_word) {
   // A name to record is the first word, whatever it is.
-  if (!state.CollectName && !holds_block_word) {
-    if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
-    return;
-  }
+  if (state.CollectName || holds_block_word) WalkClosingRuns(run, state, text);
+  if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
+}
+
+void WalkClosingRuns(Run& run, BlockState& state, std::string_view text) {
   RunCursor words(text);
   const std::string_view all = words.Rest();
   // The commas of the rest are counted from the commas passed, so that a line of many
@@ -450,7 +457,6 @@ void CloseBlocks(Run& run, BlockState& state, std::string_view text, bool holds_
     }
     previous = word;
   }
-  if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
 }
 
 }  // namespace

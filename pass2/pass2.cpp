@@ -100,8 +100,9 @@ void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
   const std::string_view written =
       WriteStatementText(run, p.work, p.refs, &p.remark, statement, stands_out, signs.jump_word);
   run.status.NewLineNumber += 1;
-  // A statement without an opening word opens nothing: the walk after would change nothing.
-  IndentAfter(run, written, signs.opening_word);
+  // A statement without an opening word opens nothing: the walk after would change
+  // nothing, and most statements are passed over without a call.
+  if (signs.opening_word) IndentAfter(run, written, true);
 }
 
 // REM turns into "'" where it starts a statement; the line's first remark ends the
