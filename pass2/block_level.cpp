@@ -354,7 +354,10 @@ class RunCursor {
 };
 
 bool IsRemarkOrBlank(std::string_view text) {
-  return (!text.empty() && text[0] == '\'') || TrimmedView(text).empty();
+  // A text that starts with anything but a blank is not blank: most statements come
+  // trimmed, and are not walked from their end for it.
+  if (!text.empty() && !IsBlank(text[0])) return text[0] == '\'';
+  return TrimmedView(text).empty();
 }
 
 // The closing half of IndentBefore, once the declarations are collected.
