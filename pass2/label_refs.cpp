@@ -27,13 +27,21 @@ bool WordIsFolded(std::string_view view, WordSpan w, std::string_view upper) {
 }
 
 bool IsJumpKeyword(std::string_view view, WordSpan w) {
-  // Every jump keyword has four to seven letters and starts with G, T, E or R.
-  if (w.size() < 4 || w.size() > 7) return false;
-  char first = UpperChar(view[w.begin]);
-  if (first != 'G' && first != 'T' && first != 'E' && first != 'R') return false;
-  for (std::string_view word : {"GOTO", "GOSUB", "THEN", "ELSE", "RETURN", "RESUME", "RESTORE"})
-    if (WordIsFolded(view, w, word)) return true;
-  return false;
+  // The length leaves at most three keywords, and most words differ from each in their
+  // first letter.
+  const std::string_view word = view.substr(w.begin, w.size());
+  switch (word.size()) {
+    case 4:
+      return EqualsFolded(word, "GOTO") || EqualsFolded(word, "THEN") || EqualsFolded(word, "ELSE");
+    case 5:
+      return EqualsFolded(word, "GOSUB");
+    case 6:
+      return EqualsFolded(word, "RETURN") || EqualsFolded(word, "RESUME");
+    case 7:
+      return EqualsFolded(word, "RESTORE");
+    default:
+      return false;
+  }
 }
 
 size_t SkipBlanks(std::string_view mask, size_t i) {
