@@ -144,8 +144,11 @@ LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_cas
 }
 
 bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
+  // Only line numbers are held, so one that is held needs no check of its own; a word
+  // that starts with anything but a digit is none, and is not looked up.
+  if (number.empty() || !IsDigit(number[0])) return false;
   // A line number is worth 0 when it has no digit but zeros: its value need not be read.
-  return IsLineNumber(number) && refs.numbers.Holds(number) &&
+  return refs.numbers.Holds(number) &&
          std::any_of(number.begin(), number.end(), [](char c) { return c != '0' && c != '.'; });
 }
 
