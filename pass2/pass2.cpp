@@ -149,6 +149,18 @@ void RemarkAlone(Pass2& p) {
   if (p.run.settings.RemarkMode == 0) p.remark.column = 0;
 }
 
+size_t SkipSpaces(std::string_view t, size_t i) {
+  while (i < t.size() && t[i] == ' ') ++i;
+  return i;
+}
+
+// Takes the text up to `end`, and the ":" or blanks after it.
+void CutThrough(std::string* text, size_t end) {
+  size_t i = SkipSpaces(*text, end);
+  if (i < text->size() && (*text)[i] == ':') i = SkipSpaces(*text, i + 1);
+  text->erase(0, i);
+}
+
 // Takes the number at the head of the text and the ":" or blanks after it; nothing more.
 void CutNumber(std::string* text) {
   const std::string& t = *text;
@@ -161,12 +173,7 @@ void CutNumber(std::string* text) {
     if (i < t.size() && Contains("HhOoQqBb", t[i])) ++i;
     while (i < t.size() && std::isxdigit(static_cast<unsigned char>(t[i]))) ++i;
   }
-  i = t.find_first_not_of(' ', i);
-  if (i != std::string::npos && t[i] == ':') i = t.find_first_not_of(' ', i + 1);
-  if (i == std::string::npos)
-    text->clear();
-  else
-    text->erase(0, i);
+  CutThrough(text, i);
 }
 
 // The digits at the head of the code when they are what NumberText writes for the
@@ -225,14 +232,19 @@ void TakeLineNumber(Pass2& p, std::string* text) {
   // No number starts with a letter, as most codes do.
   if (IsAsciiLetter(code[0])) return;
   std::string number(PlainLineNumber(code));
+  // A plain number is its own text, which ends where CutNumber would stop.
+  const bool plain = !number.empty();
   bool line_number = true;
-  if (number.empty() && !ReadNumberAtHead(code, &number, &line_number)) return;
+  if (!plain && !ReadNumberAtHead(code, &number, &line_number)) return;
   std::string prefix;
   // «20 AS B$» (a FIELD list) starts with a number that is no line number. Only the
   // head is looked at: «100 DIM A(5) AS STRING: GOSUB 100» is line 100.
   if (line_number && !HeadHoldsAs(code)) {
     prefix = p.refs.prefix;
-    CutNumber(text);
+    if (plain)
+      CutThrough(text, number.size());
+    else
+      CutNumber(text);
   }
   if (p.run.LabelNames.Holds(number)) WriteLabelLine(p, prefix, number);
   if (!code.empty() && LeadingValue(code) != 0) CutNumber(text);
