@@ -97,7 +97,7 @@ bool ForEachJumpKeyword(std::string_view view, bool is_mask, Visit&& visit) {
 
 // RewriteReferences for the part of the text from `from` on, which is the statement.
 int RewriteReferencesFrom(std::string* text, size_t from, const LabelRefs& refs, bool may_jump) {
-  if (refs.numbers.Empty() || !may_jump) return 0;
+  if (!refs.any_number || !may_jump) return 0;
   // The mask and the places where a prefix goes: their room serves every statement.
   static std::string mask;
   static std::vector<size_t> targets;
@@ -134,21 +134,36 @@ int RewriteReferencesFrom(std::string* text, size_t from, const LabelRefs& refs,
 LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_case) {
   LabelRefs refs;
   refs.prefix = ChangeCase("Lab", label_case);
-  TokenCursor labels(label_names.Text());
+  const std::string& text = label_names.Text();
+  // The cursor splits a list without a literal or a DATA at its blanks, as the list's
+  // own index does: the line numbers are looked up there, with no index of their own.
+  if (!Contains(text, '"') && !Contains(text, "DATA")) {
+    refs.labels = &label_names;
+    for (size_t i = 0; i < text.size() && !refs.any_number;) {
+      const size_t end = std::min(text.find(' ', i), text.size());
+      refs.any_number = IsLineNumber(std::string_view(text).substr(i, end - i));
+      i = end + 1;
+    }
+    return refs;
+  }
+  TokenCursor labels(text);
   static constexpr CharSet kBlank(" ");  // a set made once, not at every label
   while (!labels.Empty()) {
     std::string_view label = labels.Next(kBlank);
     if (IsLineNumber(label)) refs.numbers.Insert(label);
   }
+  refs.any_number = !refs.numbers.Empty();
   return refs;
 }
 
 bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
-  // Only line numbers are held, so one that is held needs no check of its own; a word
-  // that starts with anything but a digit is none, and is not looked up.
+  // Only line numbers are held in the index, so one that is held needs no check of its
+  // own; a word that starts with anything but a digit is none, and is not looked up.
   if (number.empty() || !IsDigit(number[0])) return false;
+  const bool held = refs.labels != nullptr ? refs.labels->Holds(number) && IsLineNumber(number)
+                                           : refs.numbers.Holds(number);
   // A line number is worth 0 when it has no digit but zeros: its value need not be read.
-  return refs.numbers.Holds(number) &&
+  return held &&
          std::any_of(number.begin(), number.end(), [](char c) { return c != '0' && c != '.'; });
 }
 

@@ -20,13 +20,19 @@ class LineWriter;
 
 // What the rewriting needs to know, built once per pass.
 struct LabelRefs {
-  // The labels made of digits (with a decimal point at most): the line numbers that
-  // references may name.
+  // The labels of the program, where the line numbers that references may name are
+  // looked up for most lists; the list must then outlive the references.
+  const NameList* labels = nullptr;
+  // Otherwise the labels made of digits (with a decimal point at most): the line
+  // numbers that references may name.
   NameIndex numbers;
+  // Some label is such a line number.
+  bool any_number = false;
   // "Lab" in the label case.
   std::string prefix;
 };
 
+// The references may look labels up in `label_names`, which must outlive them.
 LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_case);
 
 // The number names a line that is referred to; 0 never does (RESUME 0, ON ERROR GOTO 0).

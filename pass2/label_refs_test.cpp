@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "platform/memory_file_system.h"
 
 namespace quillo {
 namespace {
 
 LabelRefs RefsOf(const char* labels, const char* label_case = "N") {
-  NameList list;
-  list.SetText(labels);
-  return BuildLabelRefs(list, label_case);
+  // The references may look labels up in the list: it stays for the whole test.
+  static std::deque<NameList> lists;
+  lists.emplace_back().SetText(labels);
+  return BuildLabelRefs(lists.back(), label_case);
 }
 
 TEST(RewriteReferences, PrefixesTheLineNumbersJumpedTo) {
@@ -72,6 +75,27 @@ TEST(EndsInJumpKeyword, TellsAWordByItsEnd) {
       {"SUB", false},   {"LEN", false},   {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(EndsInJumpKeyword(c.word), c.ends) << c.word;
+}
+
+TEST(RewriteReferences, FindsTheLineNumbersOfAnyList) {
+  struct Case {
+    const char* labels;
+    const char* statement;
+    const char* written;
+    int changed;
+  } cases[] = {
+      {" Start LOOP2 ", "GOTO 10", "GOTO 10", 0},
+      {" Start 10 ", "ON X GOTO Start, 10", "ON X GOTO Start, Lab10", 1},
+      // A quote or a DATA in the list: read as the cursor splits it.
+      {" \"A B\" 10 ", "GOTO 10", "GOTO Lab10", 1},
+      {" 10 DATAX ", "GOSUB 10", "GOSUB Lab10", 1},
+      {" DATAX ", "GOTO 10", "GOTO 10", 0},
+  };
+  for (const Case& c : cases) {
+    std::string statement = c.statement;
+    EXPECT_EQ(RewriteReferences(&statement, RefsOf(c.labels)), c.changed) << c.labels;
+    EXPECT_EQ(statement, c.written) << c.labels;
+  }
 }
 
 TEST(RewriteReferences, CasesOnlyThePrefix) {
