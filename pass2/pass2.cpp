@@ -60,6 +60,10 @@ struct Pass2 {
   bool then_remark = false;  // the line's THEN held nothing but a REM
 };
 
+bool IsBlankChar(char c) {
+  return c == ' ' || c == '\t';
+}
+
 void Write(Pass2& p, std::string_view line) {
   p.work.WriteLine(line);
   p.run.status.NewLineNumber += 1;
@@ -304,7 +308,9 @@ void EmitStatements(Pass2& p, const std::string& code) {
 void FormatCode(Pass2& p, const std::string& line) {
   p.remark = Remark();
   std::string code = SpaceOperators(SplitRemark(line, &p.remark));
-  TrimBlanksInPlace(&code);
+  // Most codes have no blank at either end: they are passed over without a call.
+  if (!code.empty() && (IsBlankChar(code.front()) || IsBlankChar(code.back())))
+    TrimBlanksInPlace(&code);
   if (code.empty()) {
     EmptyCode(p);
     return;
