@@ -76,6 +76,22 @@ constexpr size_t EntriesInPieces() {
 static_assert(2 * EntriesInPieces() <= KeywordList::kSlots,
               "the table of a form stays at most half full");
 
+// The characters of the entries, a-z counted as A-Z.
+constexpr size_t CharactersInPieces() {
+  std::array<bool, 256> seen{};
+  size_t count = 0;
+  for (const char* piece : kPieces) {
+    for (const char* p = piece; *p != '\0'; ++p) {
+      char c = *p >= 'a' && *p <= 'z' ? static_cast<char>(*p - 'a' + 'A') : *p;
+      if (c == ' ' || seen[static_cast<unsigned char>(c)]) continue;
+      seen[static_cast<unsigned char>(c)] = true;
+      ++count;
+    }
+  }
+  return count;
+}
+static_assert(CharactersInPieces() < KeywordList::kClasses, "a pair mask has a bit for each");
+
 std::string JoinPieces() {
   std::string text;
   for (const char* piece : kPieces) text += piece;
@@ -85,12 +101,12 @@ std::string JoinPieces() {
 }  // namespace
 
 KeywordList::KeywordList() : text_(JoinPieces()) {
+  NumberCharacters();
   size_t pos = 1;
   while (pos < text_.size()) {
     size_t end = text_.find(' ', pos);
     std::string entry = text_.substr(pos, end - pos);
     ++entry_count_;
-    longest_ = std::max(longest_, entry.size());
     AddTo(stripped_, RemoveChars(entry, "()#"));
     AddTo(entries_, entry);
     pos = end + 1;
@@ -130,22 +146,17 @@ uint64_t UpperAscii(uint64_t x) {
 
 }  // namespace
 
-KeywordList::PackedWord KeywordList::Pack(std::string_view word, std::string_view ending) {
+inline KeywordList::PackedWord KeywordList::Pack(std::string_view word) {
   static_assert(std::endian::native == std::endian::little, "bytes are loaded low first");
   const size_t size = word.size();
   PackedWord packed;
   packed.head = UpperAscii(LoadUpTo8(word.data(), std::min<size_t>(size, 8)));
   packed.tail = size > 8 ? UpperAscii(LoadUpTo8(word.data() + 8, size - 8)) : 0;
-  for (size_t k = 0; k < ending.size(); ++k) {
-    const uint64_t c = uint64_t{static_cast<unsigned char>(ending[k])};
-    const size_t at = size + k;
-    (at < 8 ? packed.head : packed.tail) |= c << (8 * (at % 8));
-  }
-  packed.size = size + ending.size();
+  packed.size = size;
   return packed;
 }
 
-size_t KeywordList::FirstSlot(const PackedWord& word) {
+inline size_t KeywordList::FirstSlot(const PackedWord& word) {
   uint64_t hash =
       (word.head ^ (word.tail * 0x9e3779b97f4a7c15ull) ^ word.size) * 0xbf58476d1ce4e5b9ull;
   return static_cast<size_t>(hash ^ (hash >> 31)) & (kSlots - 1);
@@ -156,34 +167,27 @@ void KeywordList::AddTo(Form& form, const std::string& entry) {
     form.holds_empty = true;
     return;
   }
-  PackedWord packed = Pack(entry, {});
+  PackedWord packed = Pack(entry);
   size_t slot = FirstSlot(packed);
   while (form.slots[slot].size != 0 && !(form.slots[slot] == packed))
     slot = (slot + 1) & (kSlots - 1);
   form.slots[slot] = packed;
-  // Every character that folds to an entry's first or last one: a-z are the only ones
-  // below 128 that fold, and no entry holds a character of 128 or more.
-  auto add_cases = [](CharFlags& set, char c) {
-    set[static_cast<unsigned char>(c)] = true;
-    set[static_cast<unsigned char>(LowerChar(c))] = true;
-  };
-  add_cases(form.firsts[entry.size()], entry.front());
-  add_cases(form.lasts[entry.size()], entry.back());
+  form.pairs[entry.size()][ClassOf(entry.front())] |= uint64_t{1} << ClassOf(entry.back());
 }
 
-// A word no longer than the longest entry is folded into a packed word: no text is made
-// for a look-up.
-bool KeywordList::HoldsFolded(const Form& form, std::string_view word,
-                              std::string_view ending) const {
-  size_t size = word.size() + ending.size();
-  if (size > longest_) return false;
-  if (size == 0) return form.holds_empty;
-  char first = word.empty() ? ending.front() : word.front();
-  char last = ending.empty() ? word.back() : ending.back();
-  if (!form.firsts[size][static_cast<unsigned char>(first)] ||
-      !form.lasts[size][static_cast<unsigned char>(last)])
-    return false;
-  PackedWord packed = Pack(word, ending);
+// Both cases of a letter get its number: a-z are the only characters below 128 that
+// fold, and no entry holds one of 128 or more.
+void KeywordList::NumberCharacters() {
+  uint8_t next = 1;
+  for (char c : text_) {
+    if (c == ' ' || ClassOf(c) != 0) continue;
+    classes_[static_cast<unsigned char>(c)] = next;
+    classes_[static_cast<unsigned char>(LowerChar(c))] = next;
+    ++next;
+  }
+}
+
+inline bool KeywordList::Find(const Form& form, const PackedWord& packed) {
   for (size_t slot = FirstSlot(packed);; slot = (slot + 1) & (kSlots - 1)) {
     const PackedWord& held = form.slots[slot];
     if (held == packed) return true;
@@ -191,16 +195,30 @@ bool KeywordList::HoldsFolded(const Form& form, std::string_view word,
   }
 }
 
-bool KeywordList::Holds(std::string_view word) const {
-  return HoldsFolded(entries_, word);
+// The word is folded into a packed word: no text is made for a look-up.
+bool KeywordList::HoldsPacked(const Form& form, std::string_view word) {
+  return Find(form, Pack(word));
 }
 
-bool KeywordList::HoldsStripped(std::string_view word) const {
-  return HoldsFolded(stripped_, word);
+bool KeywordList::HoldsFolded(const Form& form, std::string_view word,
+                              std::string_view ending) const {
+  const size_t size = word.size() + ending.size();
+  if (size == 0) return form.holds_empty;
+  char first = word.empty() ? ending.front() : word.front();
+  char last = ending.empty() ? word.back() : ending.back();
+  if (!MayHold(form, size, first, last)) return false;
+  PackedWord packed = Pack(word);
+  for (size_t k = 0; k < ending.size(); ++k) {
+    const uint64_t c = uint64_t{static_cast<unsigned char>(ending[k])};
+    const size_t at = word.size() + k;
+    (at < 8 ? packed.head : packed.tail) |= c << (8 * (at % 8));
+  }
+  packed.size = size;
+  return Find(form, packed);
 }
 
 bool KeywordList::HoldsAnyForm(std::string_view word) const {
-  return HoldsFolded(entries_, word) || HoldsFolded(entries_, word, "()");
+  return Holds(word) || HoldsFolded(entries_, word, "()");
 }
 
 }  // namespace quillo

@@ -84,6 +84,27 @@ TEST(KeywordList, FoldsOnlyLettersAtEveryLength) {
   for (const Case& c : cases) EXPECT_EQ(Keywords().Holds(c.word), c.held) << c.word;
 }
 
+// Each form is asked for its own pairs of first and last characters, whatever they are
+// and in either case.
+TEST(KeywordList, FindsEntriesByTheirEndsInEachForm) {
+  struct Case {
+    std::string_view word;
+    bool held;
+    bool held_stripped;
+  };
+  const Case cases[] = {
+      {"$dynamic", true, true}, {"usr9", true, true},   {"max%()", true, false},
+      {"Max%", false, true},    {"log10", false, true}, {"Log10()", true, false},
+      {"peek$", false, true},   {"tab()", true, false}, {"Tab", false, true},
+      {"print#", false, false}, {"$", false, false},
+  };
+  const KeywordList& list = Keywords();
+  for (const Case& c : cases) {
+    EXPECT_EQ(list.Holds(c.word), c.held) << c.word;
+    EXPECT_EQ(list.HoldsStripped(c.word), c.held_stripped) << c.word;
+  }
+}
+
 // The "()" a function form adds lands in the first or the second half of a packed word.
 TEST(KeywordList, FindsFunctionFormsOfEveryLength) {
   const KeywordList& list = Keywords();
