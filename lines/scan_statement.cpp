@@ -291,9 +291,6 @@ size_t CollectOnList(std::string_view t, size_t on, std::vector<std::string_view
 // so a jump earlier in the line does not hide the list. `t` is the statement, `words`
 // its words; `targets` is room used again from line to line.
 void MarkOnListTargets(std::string_view t, Words& words, std::vector<std::string_view>& targets) {
-  // A list has a "," after its GOTO or GOSUB: without one anywhere there is none, and
-  // that is told quicker than the search for ON, whose O is a common letter.
-  if (!Contains(t, ',')) return;
   targets.clear();
   for (size_t on = FindWordFrom(t, "ON ", 0); on != std::string_view::npos;
        on = FindWordFrom(t, "ON ", on + 1))
@@ -431,10 +428,17 @@ struct Untidy {
   }
 };
 
-// Where the word holds "DATA" in any case; npos when it does not. Only D and d fold to D.
-size_t FindData(std::string_view word) {
-  for (size_t k = 0; k + 4 <= word.size(); ++k)
-    if ((word[k] | 0x20) == 'd' && EqualsFolded(word.substr(k, 4), "DATA")) return k;
+// Where the word holds "DATA" in any case; npos when it does not. Only D and d fold to
+// D, and they are the two bytes that give d with the 0x20 bit set; so for A and T. Most
+// names are shorter than DATA and are not searched.
+inline size_t FindData(std::string_view word) {
+  if (word.size() < 4) return std::string::npos;
+  constexpr uint32_t kData = 'd' | 'a' << 8 | 't' << 16 | uint32_t{'a'} << 24;
+  for (size_t k = 0; k + 4 <= word.size(); ++k) {
+    uint32_t four = 0;
+    std::memcpy(&four, word.data() + k, 4);
+    if ((four | 0x20202020u) == kData) return k;
+  }
   return std::string::npos;
 }
 
@@ -581,8 +585,24 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
       used = PutName(out, used, token.text, token.colons, token.last, untidy);
     if (token.last) break;
   }
-  r.assign(out, used);
-  CleanUp(r, untidy);
+  if (untidy.Changes()) {
+    r.assign(out, used);
+    CleanUp(r, untidy);
+    return;
+  }
+  // Most lists need no step: they are cut and trimmed before they are copied out.
+  size_t end = std::min(used, untidy.data);
+  while (end > 0 && (out[end - 1] == ' ' || out[end - 1] == '\t')) --end;
+  size_t start = 0;
+  while (start < end && (out[start] == ' ' || out[start] == '\t')) ++start;
+  r.assign(out + start, end - start);
+}
+
+// TrimLeadingBlanks, without a call for every line.
+std::string_view SkipLeadingBlanks(std::string_view s) {
+  size_t start = 0;
+  while (start < s.size() && s[start] == ' ') ++start;
+  return s.substr(start);
 }
 
 // The buffers of the scan, kept from line to line so that their room is used again.
@@ -613,12 +633,12 @@ void Scan(std::string_view line, ScanMemory& memory) {
   }
   // Most statements open with a letter: they have no line number, nor has their first
   // word, which starts with that letter, and no number is read.
-  std::string_view t = TrimLeadingBlanks(s);
+  std::string_view t = SkipLeadingBlanks(s);
   const bool opens_with_letter = !t.empty() && IsAsciiLetter(t[0]);
   if (!opens_with_letter && LeadingValue(s) != 0) {
     size_t blank = s.find(' ');
     if (blank != std::string::npos) s.replace(blank, 1, ": ");
-    t = TrimLeadingBlanks(s);
+    t = SkipLeadingBlanks(s);
   }
   Words& words = memory.words;
   SplitWords(t, words);
@@ -626,7 +646,9 @@ void Scan(std::string_view line, ScanMemory& memory) {
   bool defines_first =
       (!opens_with_letter && LeadingValue(words.Text()) != 0) || OpensWithLabel(t, words);
   if (defines_first && !words.list.empty() && words.BlankAfter(0)) ++words.list[0].colons;
-  MarkOnListTargets(t, words, memory.on_targets);
+  // A list has a "," after its GOTO or GOSUB: without one anywhere there is none, and
+  // that is told quicker than the search for ON, whose O is a common letter.
+  if (Contains(t, ',')) MarkOnListTargets(t, words, memory.on_targets);
   CollectNames(t, words, memory.result, memory.token, memory.names);
 }
 
