@@ -251,6 +251,23 @@ size_t FindWordFrom(std::string_view t, std::string_view word, size_t from) {
 
 constexpr CharSet kComma(",");
 
+// The targets of an ON list without a quote, as views of it: split at its commas as a
+// TokenCursor splits it, where a "DATA" at the start of an item takes the rest.
+void SplitPlainList(std::string_view list, std::vector<std::string_view>& targets) {
+  size_t at = 0;
+  while (at < list.size()) {
+    while (at < list.size() && list[at] == ',') ++at;
+    const size_t start = at;
+    if (list.substr(start, 4) == "DATA") {
+      at = list.size();
+    } else {
+      while (at < list.size() && list[at] != ',') ++at;
+    }
+    std::string_view item = TrimmedView(list.substr(start, at - start));
+    if (!item.empty() && !IsZeroNumber(item)) targets.push_back(item);
+  }
+}
+
 // The targets of the list that follows the ON at `on`, as views of `t`: from its GOTO or
 // GOSUB to the next ":", when the list has a "," before that. Returns where the list
 // ends.
@@ -273,6 +290,10 @@ size_t CollectOnList(std::string_view t, size_t on, std::vector<std::string_view
   size_t comma = t.find(',', from);
   if (comma == std::string_view::npos || colon <= comma) return colon;
   const std::string_view list = TrimmedView(t.substr(from, colon - from));
+  if (!Contains(list, '"')) {
+    SplitPlainList(list, targets);
+    return colon;
+  }
   TokenCursor items(list);
   // The cursor reads a copy of the list when it closes an open literal; an item without
   // a quote stands at the same place in the list.

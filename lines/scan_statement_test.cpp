@@ -137,6 +137,9 @@ TEST(ScanStatement, MarksEveryOccurrenceOfAnOnListTarget) {
       {"ON X GOTO A,B:PRINT B", "X A: B: B:"},
       {"ON X GOSUB 10,0", "X 10:"},
       {"ON X GOTO 10,10", "X 10: 10:"},
+      // An empty item parts nothing, a zero is no target, and a DATA ends the list.
+      {"ON X GOTO 10,,00,20:PRINT 20", "X 10: 00 20: 20:"},
+      {"ON X GOTO 10,DATA 20,30", "X 10:"},
       // A literal in the list is one item, and no target: its commas part nothing.
       {"ON X GOTO 10,\"a,30,b\",40:PRINT 30", "X 10: 40:"},
       // A literal left open runs to the end of the list; the items before it count.
