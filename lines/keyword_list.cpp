@@ -156,10 +156,12 @@ inline KeywordList::PackedWord KeywordList::Pack(std::string_view word) {
   return packed;
 }
 
+// The top bits of the product, which every bit of the word stirs.
 inline size_t KeywordList::FirstSlot(const PackedWord& word) {
-  uint64_t hash =
+  constexpr int kSlotBits = std::countr_zero(kSlots);
+  const uint64_t hash =
       (word.head ^ (word.tail * 0x9e3779b97f4a7c15ull) ^ word.size) * 0xbf58476d1ce4e5b9ull;
-  return static_cast<size_t>(hash ^ (hash >> 31)) & (kSlots - 1);
+  return static_cast<size_t>(hash >> (64 - kSlotBits));
 }
 
 void KeywordList::AddTo(Form& form, const std::string& entry) {
