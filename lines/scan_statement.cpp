@@ -628,25 +628,25 @@ std::string_view SkipLeadingBlanks(std::string_view s) {
 
 // The buffers of the scan, kept from line to line so that their room is used again.
 struct ScanMemory {
-  std::string input;
+  std::string input;  // the last line, with a blank behind it
   std::string result;
-  std::string statement;
+  std::string statement;  // the statement where it differs from the line
   std::string token;
   std::string names;
   Words words;
   std::vector<std::string_view> on_targets;
 };
 
+// `line` is the line with a blank behind it, held by the scanner's memory. Most lines
+// are read as they are; the statement is copied only to be changed.
 void Scan(std::string_view line, ScanMemory& memory) {
-  std::string& s = memory.statement;
-  s.assign(line);
-  s.push_back(' ');
+  std::string_view s = line;
   std::string_view trimmed = TrimmedView(s);
   if (IsLabelDefinition(trimmed)) {
     memory.result.assign(trimmed);
     return;
   }
-  if (EndsWith(trimmed, "_")) s = std::string(trimmed.substr(0, trimmed.size() - 1));
+  if (EndsWith(trimmed, "_")) s = memory.statement.assign(trimmed.substr(0, trimmed.size() - 1));
   // A whole-line remark: an apostrophe or "REM" in the first column (REMAINDER too).
   if (StartsWith(s, "'") || StartsWith(s, "REM")) {
     memory.result.assign(TrimmedView(s));
@@ -658,7 +658,11 @@ void Scan(std::string_view line, ScanMemory& memory) {
   const bool opens_with_letter = !t.empty() && IsAsciiLetter(t[0]);
   if (!opens_with_letter && LeadingValue(s) != 0) {
     size_t blank = s.find(' ');
-    if (blank != std::string::npos) s.replace(blank, 1, ": ");
+    if (blank != std::string::npos) {
+      std::string& changed = memory.statement;
+      if (s.data() != changed.data()) changed.assign(s);
+      s = changed.replace(blank, 1, ": ");
+    }
     t = SkipLeadingBlanks(s);
   }
   Words& words = memory.words;
@@ -677,9 +681,11 @@ void Scan(std::string_view line, ScanMemory& memory) {
 
 const std::string& ScanStatement(std::string_view line) {
   static ScanMemory memory;
-  if (line == memory.input) return memory.result;
-  memory.input.assign(line);
-  Scan(line, memory);
+  // The line is kept with the blank the scan puts behind it.
+  const std::string_view last = memory.input;
+  if (last.size() == line.size() + 1 && last.substr(0, line.size()) == line) return memory.result;
+  memory.input.assign(line).push_back(' ');
+  Scan(memory.input, memory);
   return memory.result;
 }
 

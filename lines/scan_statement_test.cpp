@@ -33,6 +33,7 @@ TEST(ScanStatement, ReducesALineToTheNamesItMentions) {
       {"FOR I = 1 TO 10: NEXT I", "I I"},
       {"for i=1 to 10:next i", "i i"},
       {"X = Y _", "X Y"},
+      {"100 X = Y _", "100: X Y"},
       {"1.1 PRINT X", "1.1: X"},
       {"X=(A+B)*2", "X A B"},
       // A number goes unless its value is 0; a literal vanishes inside a word too.
