@@ -572,13 +572,19 @@ bool IsKeptName(const Token& token, const KeywordList& keywords) {
   return ((no_value || LeadingValue(c) == 0) && c != "0") || EndsWith(c, ":");
 }
 
+// Only a text that ends with a colon can be a label definition: most lines are not
+// asked with a call.
+bool EndsWithColon(std::string_view s) {
+  return !s.empty() && s.back() == ':';
+}
+
 // Keeps the names among the words, with a ":" behind every label and jump target, in
 // `r`. They are put together in `names`, room that only grows and so is not cleared
 // for every line; `room` serves the tokens that are made as texts.
 void CollectNames(std::string_view t, const Words& words, std::string& r, std::string& room,
                   std::string& names) {
   // A line that is one label, continued with "_" and so not taken whole before.
-  const bool lone_label = IsLabelDefinition(t);
+  const bool lone_label = EndsWithColon(t) && IsLabelDefinition(t);
   std::string marked;
   OperandTest operands(t);
   // The list is written into room that no list outgrows, cut to its length at the end,
@@ -642,7 +648,7 @@ struct ScanMemory {
 void Scan(std::string_view line, ScanMemory& memory) {
   std::string_view s = line;
   std::string_view trimmed = TrimmedView(s);
-  if (IsLabelDefinition(trimmed)) {
+  if (EndsWithColon(trimmed) && IsLabelDefinition(trimmed)) {
     memory.result.assign(trimmed);
     return;
   }
