@@ -501,7 +501,13 @@ size_t PutName(char* out, size_t at, std::string_view text, int colons, bool who
   size_t used = at + text.size();
   if (!whole_data) {
     // A word holds no blank and no ":": it makes a pattern only with the blank in front.
-    for (int k = 0; k < (colons + 1) / 2; ++k) out[used++] = ':';
+    // Most names have no mark and a label has one: neither costs a loop or a call.
+    if (colons > 0) {
+      const size_t marks = static_cast<size_t>(colons + 1) / 2;
+      out[used] = ':';
+      for (size_t k = 1; k < marks; ++k) out[used + k] = ':';
+      used += marks;
+    }
     out[used++] = ' ';
     if (at > 0 && !text.empty()) {
       u.blank_underscore = u.blank_underscore || text[0] == '_';
