@@ -21,7 +21,8 @@ class KeywordList {
   static constexpr size_t kPackedLength = 16;
   // Slots for the entries of one form.
   static constexpr size_t kSlots = 1024;
-  // The characters an entry may hold, with the 0 of every other one.
+  // The numbers the characters of the entries get, with 0 for every other character:
+  // one bit each in a 64-bit mask.
   static constexpr size_t kClasses = 64;
 
   KeywordList();
