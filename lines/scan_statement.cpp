@@ -78,10 +78,6 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
   return EqualsFolded(tail, "THEN") || EqualsFolded(tail, "ELSE") || EqualsFolded(tail, "ELSEIF");
 }
 
-// Characters that end a run of word characters: the operators, which separate words
-// ("(" is kept as the "()" of the word before it), the blank, the quote and the remark.
-constexpr CharSet kRunEnds("-=+\\/><*^(),;: \"'");
-
 // Copies the `n` characters at `from` to `to`. Most pieces of a line are a few
 // characters: two loads that may overlap copy them without a library call.
 void CopyPiece(char* to, const char* from, size_t n) {
@@ -110,7 +106,7 @@ void CopyPiece(char* to, const char* from, size_t n) {
 
 // Where the run of word characters that goes on at `i` ends.
 size_t EndOfRun(std::string_view t, size_t i) {
-  while (i < t.size() && !kRunEnds.Has(t[i])) ++i;
+  while (i < t.size() && !kScanWordEnds.Has(t[i])) ++i;
   return i;
 }
 
@@ -120,7 +116,7 @@ template <typename Put, typename Blank>
 size_t PutNumberRun(std::string_view t, size_t i, const Words& words, Put& put, Blank& blank) {
   size_t from = i;
   size_t end = i + 1;
-  for (; end < t.size() && !kRunEnds.Has(t[end]); ++end) {
+  for (; end < t.size() && !kScanWordEnds.Has(t[end]); ++end) {
     if (!IsDigit(t[end - 1]) || !IsAsciiLetter(t[end])) continue;
     put(t.substr(from, end - from), end);
     from = end;
@@ -164,7 +160,7 @@ void SplitWords(std::string_view t, Words& words) {
   };
   for (size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
-    if (!kRunEnds.Has(c)) {
+    if (!kScanWordEnds.Has(c)) {
       // Only a word that starts with a digit can be a number running into THEN or
       // ELSE; any other run goes in whole.
       const bool number = IsDigit(open ? text[words.list.back().start] : c);

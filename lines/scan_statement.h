@@ -12,7 +12,15 @@
 #include <string>
 #include <string_view>
 
+#include "lines/text.h"
+
 namespace quillo {
+
+// Characters that end a run of word characters in a scanned statement: the operators,
+// which separate words ("(" is kept as the "()" of the word before it), the blank, the
+// quote and the remark. Pass 1's quick reading of a line ends its words where the scan
+// does.
+inline constexpr CharSet kScanWordEnds("-=+\\/><*^(),;: \"'");
 
 // The name list of the line: entries separated by single blanks, none at either end.
 // The line is expected without its apostrophe remark and compressed («B=(C+D)*2»).

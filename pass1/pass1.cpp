@@ -318,8 +318,6 @@ bool EndsLine(std::string_view code, size_t from) {
   return from == code.size();
 }
 
-// The characters that end a word for the statement scan.
-constexpr CharSet kScanWordEnds("-=+\\/><*^(),;: \"'");
 // The characters that no label holds.
 constexpr CharSet kTypeMarks("$%&!#");
 
