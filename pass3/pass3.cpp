@@ -93,7 +93,7 @@ bool HoldsOpen(std::string_view code) {
 
 // The N at `k` ends OPEN, in any case, and a blank or the end of the line follows it:
 // what HoldsOpen looks for.
-bool EndsOpenAt(std::string_view line, size_t k) {
+inline bool EndsOpenAt(std::string_view line, size_t k) {
   return k >= 3 && (k + 1 == line.size() || line[k + 1] == ' ') &&
          EqualsFolded(line.substr(k - 3, 3), "OPE");
 }
@@ -111,67 +111,107 @@ struct LineMarks {
   bool may_hold_remark = false;
   bool holds_open = false;  // HoldsOpen of the whole line
   bool holds_tab = false;
+  // The line without its leading and trailing blanks and TABs is [solid_start,
+  // solid_end); solid_end is 0 for a line of nothing else.
+  size_t solid_start = 0;
+  size_t solid_end = 0;
 };
-
-#if defined(__SSE2__)
-// The apostrophes, M's, N's and TABs of the line, sixteen characters at a time. A line
-// shorter than that is read from a copy filled up with NULs, which match none of them.
-LineMarks MarksOf(std::string_view line) {
-  const __m128i apostrophe = _mm_set1_epi8('\'');
-  const __m128i bit5 = _mm_set1_epi8(0x20);
-  const __m128i folded_m = _mm_set1_epi8('m');
-  const __m128i folded_n = _mm_set1_epi8('n');
-  const __m128i tab = _mm_set1_epi8('\t');
-  char padded[16] = {};
-  const char* data = line.data();
-  if (line.size() < 16) {
-    std::memcpy(padded, line.data(), line.size());
-    data = padded;
-  }
-  LineMarks marks;
-  for (size_t i = 0; i < line.size(); i += 16) {
-    // A block that would run past the line is read as its last sixteen characters, and
-    // its bits are moved down so that bit 0 stands for place i again.
-    const size_t at = line.size() < 16 ? 0 : std::min(i, line.size() - 16);
-    const unsigned shift = static_cast<unsigned>(i - at);
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    // Setting bit 5 folds M and N, and nothing else, onto m and n.
-    const __m128i folded = _mm_or_si128(bytes, bit5);
-    marks.holds_tab =
-        marks.holds_tab || _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)) >> shift != 0;
-    if (!marks.may_hold_remark) {
-      if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, apostrophe)) >> shift != 0) {
-        marks.may_hold_remark = true;
-      } else {
-        unsigned ms = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, folded_m)));
-        for (ms >>= shift; ms != 0 && !marks.may_hold_remark; ms &= ms - 1)
-          marks.may_hold_remark = EndsRemAt(line, i + static_cast<size_t>(__builtin_ctz(ms)));
-      }
-    }
-    if (!marks.holds_open) {
-      unsigned ns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, folded_n)));
-      for (ns >>= shift; ns != 0 && !marks.holds_open; ns &= ns - 1)
-        marks.holds_open = EndsOpenAt(line, i + static_cast<size_t>(__builtin_ctz(ns)));
-    }
-  }
-  return marks;
-}
-#else
-LineMarks MarksOf(std::string_view line) {
-  LineMarks marks;
-  for (size_t k = 0; k < line.size(); ++k) {
-    const char folded = static_cast<char>(line[k] | 0x20);
-    if (line[k] == '\'' || (folded == 'm' && EndsRemAt(line, k))) marks.may_hold_remark = true;
-    if (folded == 'n' && EndsOpenAt(line, k)) marks.holds_open = true;
-    if (line[k] == '\t') marks.holds_tab = true;
-  }
-  return marks;
-}
-#endif
 
 bool IsBlankOrTab(char c) {
   return c == ' ' || c == '\t';
 }
+
+// The places of a piece of the line that hold what MarksOf looks for, bit i for the
+// i-th place of the piece.
+struct PieceBits {
+  unsigned apostrophes = 0;
+  unsigned ms = 0;  // M and m
+  unsigned ns = 0;  // N and n
+  unsigned tabs = 0;
+  unsigned solid = 0;  // neither blank nor TAB
+};
+
+// Takes what a piece of the line starting at `at` holds into `marks`.
+[[gnu::always_inline]] inline void AddPiece(LineMarks& marks, std::string_view line, size_t at,
+                                            const PieceBits& bits) {
+  marks.holds_tab = marks.holds_tab || bits.tabs != 0;
+  if (bits.solid != 0) {
+    if (marks.solid_end == 0)
+      marks.solid_start = at + static_cast<size_t>(__builtin_ctz(bits.solid));
+    marks.solid_end = at + 32 - static_cast<size_t>(__builtin_clz(bits.solid));
+  }
+  if (!marks.may_hold_remark) {
+    marks.may_hold_remark = bits.apostrophes != 0;
+    for (unsigned ms = bits.ms; ms != 0 && !marks.may_hold_remark; ms &= ms - 1)
+      marks.may_hold_remark = EndsRemAt(line, at + static_cast<size_t>(__builtin_ctz(ms)));
+  }
+  // OPEN ends before a blank or the end of the line: an N before a letter is none.
+  for (unsigned ns = bits.ns & ~(bits.solid >> 1); ns != 0 && !marks.holds_open; ns &= ns - 1)
+    marks.holds_open = EndsOpenAt(line, at + static_cast<size_t>(__builtin_ctz(ns)));
+}
+
+#if defined(__SSE2__)
+// The bits of the sixteen bytes at `data`, moved down by `shift` and kept to `valid`.
+[[gnu::always_inline]] inline PieceBits BitsOf(const char* data, unsigned shift, unsigned valid) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  // Setting bit 5 folds M and N, and nothing else, onto m and n.
+  const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+  auto places = [shift, valid](__m128i text, char c) {
+    return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(c)))) >>
+            shift) &
+           valid;
+  };
+  PieceBits bits;
+  bits.apostrophes = places(bytes, '\'');
+  bits.ms = places(folded, 'm');
+  bits.ns = places(folded, 'n');
+  bits.tabs = places(bytes, '\t');
+  bits.solid = ~(places(bytes, ' ') | bits.tabs) & valid;
+  return bits;
+}
+
+// The line is read sixteen characters at a time. A line shorter than that is read from
+// the string's room, which holds sixteen bytes once it can hold fifteen characters (its
+// closing NUL being the sixteenth), and the bytes after the line are left out; only a
+// smaller room would need a copy.
+LineMarks MarksOf(const std::string& line) {
+  LineMarks marks;
+  const size_t size = line.size();
+  if (size < 16) {
+    char padded[16] = {};
+    const char* data = line.data();
+    if (line.capacity() < 15) {
+      std::memcpy(padded, line.data(), size);
+      data = padded;
+    }
+    AddPiece(marks, line, 0, BitsOf(data, 0, (1u << size) - 1));
+    return marks;
+  }
+  size_t i = 0;
+  for (; i + 16 <= size; i += 16) AddPiece(marks, line, i, BitsOf(line.data() + i, 0, 0xFFFF));
+  // The rest is read as the last sixteen characters, the ones already seen moved off.
+  if (i < size) {
+    const unsigned seen = static_cast<unsigned>(i - (size - 16));
+    AddPiece(marks, line, i, BitsOf(line.data() + size - 16, seen, 0xFFFFu >> seen));
+  }
+  return marks;
+}
+#else
+LineMarks MarksOf(const std::string& line) {
+  LineMarks marks;
+  for (size_t k = 0; k < line.size(); ++k) {
+    PieceBits bits;
+    const char folded = static_cast<char>(line[k] | 0x20);
+    bits.apostrophes = line[k] == '\'';
+    bits.ms = folded == 'm';
+    bits.ns = folded == 'n';
+    bits.tabs = line[k] == '\t';
+    bits.solid = !IsBlankOrTab(line[k]);
+    AddPiece(marks, line, k, bits);
+  }
+  return marks;
+}
+#endif
 
 // A DEFINT-style statement: DEF and three letters, then a blank.
 bool LooksLikeDefType(std::string_view trimmed) {
@@ -345,7 +385,8 @@ void FormatLine(Pass3& pass, std::string& line) {
     line = ExpandTabs(line, run.settings.HardTabWidth);
     marks = MarksOf(line);
   }
-  std::string_view trimmed = TrimmedView(line);
+  const std::string_view trimmed =
+      std::string_view(line).substr(marks.solid_start, marks.solid_end - marks.solid_start);
   if (trimmed.empty()) {
     Write(pass, "");
     return;
