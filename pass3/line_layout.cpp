@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lines/line_helpers.h"
 #include "lines/text.h"
 
@@ -174,6 +178,24 @@ void AppendOperator(char*& out, const char* segment, std::string_view line, size
   if (spaced) *out++ = ' ';
 }
 
+#if defined(__SSE2__)
+// The places of the sixteen bytes at `data` that may hold one of kSpacedCharsAndQuote:
+// "!" to "/", ":" to ">", the backslash and "^". Letters, digits and blanks, most of a
+// line, are none of them; the set itself tells the rest.
+unsigned MaySpaceBits(const char* data) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  auto within = [bytes](char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(low - 1))),
+                         _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(high + 1))));
+  };
+  // Setting bit 1 folds the backslash onto "^", and nothing else.
+  const __m128i backslash_or_caret =
+      _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('^'));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(within('!', '/'), within(':', '>')), backslash_or_caret)));
+}
+#endif
+
 // The code of the line from `from` to `to`, its operators spaced, written at `out`,
 // whose code segment starts at `segment`. The characters between operators are copied
 // as they are met. The segment ends with the code: a run of signs at its end is ended
@@ -188,6 +210,23 @@ void AppendCode(char*& out, const char* segment, std::string_view line, size_t f
     AppendOperator(out, segment, line, from);
   }
   if (out > segment && IsComparisonChar(out[-1])) SpaceRunAtEnd(out, segment);
+}
+
+// Index of the first character of line[0, end) that AppendOperator may space or that
+// starts a literal; `end` when there is none. Where the machine allows, the line is
+// looked at sixteen characters at a time, and a shorter rest one by one.
+size_t FirstSpacedOrQuote(std::string_view line, size_t end) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= end; i += 16) {
+    for (unsigned bits = MaySpaceBits(line.data() + i); bits != 0; bits &= bits - 1) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(bits));
+      if (kSpacedCharsAndQuote.Has(line[at])) return at;
+    }
+  }
+#endif
+  while (i < end && !kSpacedCharsAndQuote.Has(line[i])) ++i;
+  return i;
 }
 
 char* CopyText(char* out, std::string_view text) {
@@ -227,8 +266,8 @@ void ExpandOperators(std::string_view line, std::string* out) {
 std::string_view ExpandOperatorsView(std::string_view line, std::string* room) {
   // Nothing before the first operator or quote changes. Most lines have none before
   // their last character, and come back as they are, whatever statement they hold.
-  size_t first = 0;
-  while (first + 1 < line.size() && !kSpacedCharsAndQuote.Has(line[first])) ++first;
+  if (line.size() < 2) return line;
+  const size_t first = FirstSpacedOrQuote(line, line.size() - 1);
   if (first + 1 >= line.size() || StartsWith(line, "'") || IsDataStatement(line)) return line;
   // A character becomes at most three: an operator and its two blanks.
   const size_t room_needed = 3 * line.size();

@@ -69,6 +69,22 @@ TEST(ExpandOperators, CopiesTheCodeBeforeTheFirstOperator) {
   });
 }
 
+// The code before the first operator or quote is passed over sixteen characters at a
+// time: the operator is found before, at and after the end of such a piece, behind
+// characters that are close to operators but none, and the last character stays.
+TEST(ExpandOperators, FindsTheFirstOperatorAtAnyPlace) {
+  ExpectExpanded({
+      {"PRINT ABCDEFGHI+1", "PRINT ABCDEFGHI + 1"},
+      {"PRINT ABCDEFGHIJ+1", "PRINT ABCDEFGHIJ + 1"},
+      {"PRINT (((A.B#)))!%&$?-1", "PRINT (((A.B#)))!%&$? - 1"},
+      {"IF Alpha.Beta.Gamma.Delta(Index)>0 THEN", "IF Alpha.Beta.Gamma.Delta(Index) > 0 THEN"},
+      {"PRINT ABCDEFGHIJKLMNOPQRSTUVWXYZ+", "PRINT ABCDEFGHIJKLMNOPQRSTUVWXYZ+"},
+      {"PRINT \x80\x81\x82\x83\x84\x85\x86\x87\x88\x89*2",
+       "PRINT \x80\x81\x82\x83\x84\x85\x86\x87\x88\x89 * 2"},
+      {"LOCATE 1 2 3 4 5 6 7 8 \"A+B\"+C", "LOCATE 1 2 3 4 5 6 7 8 \"A+B\" + C"},
+  });
+}
+
 TEST(ExpandOperators, LeavesRemarksAndDataAlone) {
   ExpectExpanded({
       {"DATA 1,2,3", "DATA 1,2,3"},
