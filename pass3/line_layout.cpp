@@ -59,6 +59,12 @@ bool IsComparisonChar(char c) {
 
 constexpr char kFirst = 1, kSecond = 2;
 
+bool IsComparisonPair(char first, char second) {
+  for (std::string_view pair : kComparisons)
+    if (first == pair[0] && second == pair[1]) return true;
+  return false;
+}
+
 // Marks in `taken` the comparison pairs of `run`, a run of "<", ">" and "=", pair by
 // pair in their order, each from left to right.
 void TakePairs(std::string_view run, std::string& taken) {
@@ -85,6 +91,18 @@ void SpaceRunAtEnd(char*& out, const char* segment) {
   while (start > segment && IsComparisonChar(start[-1])) --start;
   const size_t size = static_cast<size_t>(out - start);
   if (size < 2) return;
+  // Most runs are two signs: one pair, or none, with no copy or marks needed.
+  if (size == 2) {
+    if (IsComparisonPair(start[0], start[1])) {
+      const char first = start[0], second = start[1];
+      *start++ = ' ';
+      *start++ = first;
+      *start++ = second;
+      *start++ = ' ';
+      out = start;
+    }
+    return;
+  }
   const std::string run(start, size);
   std::string taken(size, '\0');
   TakePairs(run, taken);
