@@ -85,23 +85,26 @@ void TakePairs(std::string_view run, std::string& taken) {
 // written up to `out`, and that nothing written after it joins. A pair lies within such
 // a run, so spacing each run as it ends gives what replacing each pair everywhere in
 // the finished segment, one pair after the other, would. The single signs were spaced
-// as they came: most runs are one sign, and have no pair.
-void SpaceRunAtEnd(char*& out, const char* segment) {
+// as they came: most runs are one sign, and have no pair. The end of the code comes
+// back.
+//
+// These writers take the end of the code and give back its new end: a pointer kept in
+// memory would be read again after every character written, as the character might
+// have changed it for all the compiler knows.
+char* SpaceRunAtEnd(char* out, const char* segment) {
   char* start = out;
   while (start > segment && IsComparisonChar(start[-1])) --start;
   const size_t size = static_cast<size_t>(out - start);
-  if (size < 2) return;
+  if (size < 2) return out;
   // Most runs are two signs: one pair, or none, with no copy or marks needed.
   if (size == 2) {
-    if (IsComparisonPair(start[0], start[1])) {
-      const char first = start[0], second = start[1];
-      *start++ = ' ';
-      *start++ = first;
-      *start++ = second;
-      *start++ = ' ';
-      out = start;
-    }
-    return;
+    if (!IsComparisonPair(start[0], start[1])) return out;
+    const char first = start[0], second = start[1];
+    *start++ = ' ';
+    *start++ = first;
+    *start++ = second;
+    *start++ = ' ';
+    return start;
   }
   const std::string run(start, size);
   std::string taken(size, '\0');
@@ -118,6 +121,7 @@ void SpaceRunAtEnd(char*& out, const char* segment) {
       *out++ = run[i];
     }
   }
+  return out;
 }
 
 // The characters AppendOperator may put blanks around.
@@ -136,17 +140,17 @@ char LastSolid(std::string_view segment) {
 // pair, `last` and `next` being the characters before and after it. A run of these
 // signs ends at a spaced one, and after an unspaced one that no other follows in the
 // line.
-void AppendComparisonChar(char*& out, const char* segment, char c, char last, char next,
-                          bool spaced) {
+char* AppendComparisonChar(char* out, const char* segment, char c, char last, char next,
+                           bool spaced) {
   if (spaced) {
-    if (IsComparisonChar(last)) SpaceRunAtEnd(out, segment);
+    if (IsComparisonChar(last)) out = SpaceRunAtEnd(out, segment);
     *out++ = ' ';
     *out++ = c;
     *out++ = ' ';
-    return;
+    return out;
   }
   *out++ = c;
-  if (!IsComparisonChar(next)) SpaceRunAtEnd(out, segment);
+  return IsComparisonChar(next) ? out : SpaceRunAtEnd(out, segment);
 }
 
 // The operator at `at` of the line, written at `out`, whose code segment starts at
@@ -155,7 +159,7 @@ void AppendComparisonChar(char*& out, const char* segment, char c, char last, ch
 // (X=-1). Spacing "+" and the others here already gives what spacing them at the end
 // of the segment would, as they never touch a comparison pair. An operator never is
 // the line's last character, so a next one is there.
-void AppendOperator(char*& out, const char* segment, std::string_view line, size_t at) {
+char* AppendOperator(char* out, const char* segment, std::string_view line, size_t at) {
   const char c = line[at];
   const char next = line[at + 1];
   const char last = out > segment ? out[-1] : '\0';
@@ -163,16 +167,13 @@ void AppendOperator(char*& out, const char* segment, std::string_view line, size
   switch (c) {
     case '=':
       spaced = !IsOneOf(next, "<>") && !IsOneOf(last, "<>");
-      AppendComparisonChar(out, segment, c, last, next, spaced);
-      return;
+      return AppendComparisonChar(out, segment, c, last, next, spaced);
     case '>':
       spaced = !IsOneOf(next, "<=") && !IsOneOf(last, "<=");
-      AppendComparisonChar(out, segment, c, last, next, spaced);
-      return;
+      return AppendComparisonChar(out, segment, c, last, next, spaced);
     case '<':
       spaced = !IsOneOf(next, ">=") && !IsOneOf(last, ">=");
-      AppendComparisonChar(out, segment, c, last, next, spaced);
-      return;
+      return AppendComparisonChar(out, segment, c, last, next, spaced);
     case '-':
       spaced =
           !IsExponentSign(line, at) &&
@@ -186,7 +187,7 @@ void AppendOperator(char*& out, const char* segment, std::string_view line, size
     case ',':
       *out++ = c;
       *out++ = ' ';
-      return;
+      return out;
     default:  // \ / * ^
       spaced = true;
       break;
@@ -194,6 +195,7 @@ void AppendOperator(char*& out, const char* segment, std::string_view line, size
   if (spaced) *out++ = ' ';
   *out++ = c;
   if (spaced) *out++ = ' ';
+  return out;
 }
 
 #if defined(__SSE2__)
@@ -218,16 +220,17 @@ unsigned MaySpaceBits(const char* data) {
 // whose code segment starts at `segment`. The characters between operators are copied
 // as they are met. The segment ends with the code: a run of signs at its end is ended
 // too.
-void AppendCode(char*& out, const char* segment, std::string_view line, size_t from, size_t to) {
+char* AppendCode(char* out, const char* segment, std::string_view line, size_t from, size_t to) {
   for (; from < to; ++from) {
     const char c = line[from];
     if (!kSpacedChars.Has(c)) {
       *out++ = c;
       continue;
     }
-    AppendOperator(out, segment, line, from);
+    out = AppendOperator(out, segment, line, from);
   }
-  if (out > segment && IsComparisonChar(out[-1])) SpaceRunAtEnd(out, segment);
+  if (out > segment && IsComparisonChar(out[-1])) out = SpaceRunAtEnd(out, segment);
+  return out;
 }
 
 // Index of the first character of line[0, end) that AppendOperator may space or that
@@ -299,7 +302,7 @@ std::string_view ExpandOperatorsView(std::string_view line, std::string* room) {
     // The last character of the line is collected like a literal, so it is copied
     // unchanged.
     const size_t open = std::min(line.find('"', search), line.size() - 1);
-    AppendCode(out, segment, line, from, open);
+    out = AppendCode(out, segment, line, from, open);
     const size_t close = open + 1 < line.size() ? line.find('"', open + 1) : std::string_view::npos;
     // A literal still open at the end of the line keeps the rest: it is text, not code.
     if (close == std::string_view::npos) {
