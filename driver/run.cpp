@@ -11,11 +11,6 @@ void BeginPass(Run& run, const char* pass_label, const char* comment, long long 
   run.ShowStatus();
 }
 
-void CountLine(Run& run, const std::string& line) {
-  run.status.LinesRead += 1;
-  run.status.BytesRead += static_cast<long long>(line.size()) + 2;
-}
-
 void EndPass(Run& run) {
   run.status.BytesRead = run.status.FileLength;
   run.ShowStatus();

@@ -103,8 +103,12 @@ namespace quillo {
 // The frame every pass shares: its label and comment, the length of the file it
 // reads, and the counters of lines and bytes read.
 void BeginPass(Run& run, const char* pass_label, const char* comment, long long file_length);
-// A line read: one more line, its length and a line end more bytes.
-void CountLine(Run& run, const std::string& line);
+// A line read: one more line, its length and a line end more bytes. Inline, as every
+// pass counts every line.
+inline void CountLine(Run& run, const std::string& line) {
+  run.status.LinesRead += 1;
+  run.status.BytesRead += static_cast<long long>(line.size()) + 2;
+}
 // The pass is through its file: 100 percent.
 void EndPass(Run& run);
 
