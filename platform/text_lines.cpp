@@ -67,6 +67,27 @@ size_t LineEnd(const char* data, size_t from, size_t end, bool& in_literal) {
   return end;
 }
 
+// Index of the first LF, CR or Ctrl-Z in data[from, end), or `end`. A line that ends
+// there with CR LF or LF is all the bytes before it, whatever literals it holds: only a
+// Ctrl-Z needs to know whether it stands in one, so quotes need no look.
+size_t FirstBreakByte(const char* data, size_t from, size_t end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i eot = _mm_set1_epi8(kEndOfText);
+  for (; from + 16 <= end; from += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)),
+                                     _mm_cmpeq_epi8(b, eot));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask != 0) return from + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; from < end; ++from)
+    if (data[from] == '\n' || data[from] == '\r' || data[from] == kEndOfText) return from;
+  return end;
+}
+
 }  // namespace
 
 TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, uint64_t size)
@@ -98,11 +119,11 @@ int TextLineReader::RefillOrPending() {
 }
 
 bool TextLineReader::ReadLine(std::string* line) {
-  // Most lines end in the buffer with CR LF or LF: they are taken in one piece, and the
-  // rest is left to the walk that reads on, which looks at such a line once more.
+  // Most lines end in the buffer with CR LF or LF before any Ctrl-Z: they are taken in
+  // one piece, and the rest is left to the walk that reads on, which looks at such a
+  // line once more.
   if (pending_ == -2 && !finished_) {
-    bool in_literal = false;
-    const size_t stop = LineEnd(buffer_.data(), pos_, end_, in_literal);
+    const size_t stop = FirstBreakByte(buffer_.data(), pos_, end_);
     const size_t after = stop + 1 < end_ && buffer_[stop] == '\r' ? stop + 1 : stop;
     if (after < end_ && buffer_[after] == '\n') {
       line->assign(buffer_.data() + pos_, stop - pos_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/memory_file_system.h"
@@ -33,6 +34,18 @@ TEST(TextLines, CtrlZEndsTheTextOutsideALiteral) {
   EXPECT_EQ(Lines("\x1A"
                   "after"),
             V{});
+}
+
+// A line without a Ctrl-Z ends at its line end whatever literals it holds; a literal
+// shelters a Ctrl-Z only on its own line, and a closed one none after it.
+TEST(TextLines, TellLiteralsOnlyWhereACtrlZStands) {
+  const std::vector<std::pair<std::string, V>> cases = {
+      {"PRINT \"a;b\"\r\nEND", {"PRINT \"a;b\"", "END"}},
+      {"PRINT \"open\r\nb\x1A\"c", {"PRINT \"open", "b"}},
+      {"PRINT \"a\"\x1A\"b\"\r\nc", {"PRINT \"a\""}},
+      {"\"\x1A\"\"\x1A\r\nx", {"\"\x1A\"\"\x1A", "x"}},
+  };
+  for (const auto& [text, lines] : cases) EXPECT_EQ(Lines(text), lines) << text;
 }
 
 // Long lines are searched for line ends many bytes at a time: a line end or Ctrl-Z is
