@@ -176,8 +176,7 @@ bool TextLineWriter::WriteLine(std::string_view line) {
   // Most lines go into room that is there, and leave the room short of a flush: they are
   // copied with nothing else to do, and the other cases are kept out of line.
   const size_t end = used_ + line.size() + 2;
-  if (end > buffer_.size() || end >= kBufferSize || finished_ || !error_.empty())
-    return WriteLineAndFlush(line);
+  if (end > room_end_) return WriteLineAndFlush(line);
   char* out = buffer_.data() + used_;
   std::memcpy(out, line.data(), line.size());
   out[line.size()] = '\r';
@@ -189,6 +188,7 @@ bool TextLineWriter::WriteLine(std::string_view line) {
 bool TextLineWriter::WriteLineAndFlush(std::string_view line) {
   if (!error_.empty() || finished_) {
     if (error_.empty()) error_ = "write after the end of the file";
+    UpdateRoomEnd();
     return false;
   }
   // The room only grows.
@@ -198,8 +198,13 @@ bool TextLineWriter::WriteLineAndFlush(std::string_view line) {
   buffer_[end - 2] = '\r';
   buffer_[end - 1] = '\n';
   used_ = end;
-  if (used_ >= kBufferSize) return Flush();
-  return true;
+  const bool ok = used_ < kBufferSize || Flush();
+  UpdateRoomEnd();
+  return ok;
+}
+
+void TextLineWriter::UpdateRoomEnd() {
+  room_end_ = finished_ || !error_.empty() ? 0 : std::min(buffer_.size(), kBufferSize - 1);
 }
 
 bool TextLineWriter::Flush() {
@@ -213,6 +218,7 @@ bool TextLineWriter::Flush() {
 bool TextLineWriter::Finish() {
   if (finished_) return error_.empty();
   finished_ = true;
+  room_end_ = 0;
   if (!error_.empty() || !Flush()) return false;
   if (!sink_->Finish(&error_)) {
     if (error_.empty()) error_ = "write error";

@@ -65,10 +65,15 @@ class TextLineWriter : public LineWriter {
   // failed or finished.
   [[gnu::noinline]] bool WriteLineAndFlush(std::string_view line);
   bool Flush();
+  // Sets room_end_ from the room, the flush size and the writer's state.
+  void UpdateRoomEnd();
 
   std::unique_ptr<ByteSink> sink_;
   std::string buffer_;  // room for the bytes not yet written: the first used_ of it
   size_t used_ = 0;
+  // The end up to which a line goes straight into the room: within the room and short
+  // of a flush, and 0 once the writer finished or failed, so that one test tells them.
+  size_t room_end_ = 0;
   bool finished_ = false;
   std::string error_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +106,35 @@ TEST(TextLines, WriteLinesPastFlushesAndLongerThanTheRoom) {
   }
   ASSERT_TRUE(writer->Finish());
   EXPECT_EQ(out, expected);
+}
+
+// A sink whose every write fails.
+class FailingSink : public ByteSink {
+ public:
+  bool Write(const char*, size_t, std::string* error) override {
+    *error = "disk full";
+    return false;
+  }
+  bool Finish(std::string*) override { return true; }
+};
+
+// A writer that finished or failed takes no line more, short lines that would fit the
+// room included.
+TEST(TextLines, WriteNothingAfterTheEndOrAFailure) {
+  std::string out;
+  auto finished = MemoryWriter(&out);
+  ASSERT_TRUE(finished->WriteLine("A"));
+  ASSERT_TRUE(finished->Finish());
+  EXPECT_FALSE(finished->WriteLine("B"));
+  EXPECT_EQ(finished->Error(), "write after the end of the file");
+  EXPECT_EQ(out, "A\r\n");
+
+  TextLineWriter failed(std::make_unique<FailingSink>());
+  ASSERT_TRUE(failed.WriteLine("A"));
+  EXPECT_FALSE(failed.WriteLine(std::string(70000, 'b')));
+  EXPECT_EQ(failed.Error(), "disk full");
+  EXPECT_FALSE(failed.WriteLine("C"));
+  EXPECT_EQ(failed.Error(), "disk full");
 }
 
 }  // namespace
