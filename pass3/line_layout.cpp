@@ -284,12 +284,12 @@ void ExpandOperators(std::string_view line, std::string* out) {
   }
 }
 
-std::string_view ExpandOperatorsView(std::string_view line, std::string* room) {
-  // Nothing before the first operator or quote changes. Most lines have none before
-  // their last character, and come back as they are, whatever statement they hold.
-  if (line.size() < 2) return line;
-  const size_t first = FirstSpacedOrQuote(line, line.size() - 1);
-  if (first + 1 >= line.size() || StartsWith(line, "'") || IsDataStatement(line)) return line;
+namespace {
+
+// ExpandOperatorsView of a line whose first operator or quote stands at `first`. Kept
+// out of line, so that a line that comes back as it is costs only the search.
+[[gnu::noinline]] std::string_view ExpandFrom(std::string_view line, size_t first,
+                                              std::string* room) {
   // A character becomes at most three: an operator and its two blanks.
   const size_t room_needed = 3 * line.size();
   if (room->size() < room_needed) room->resize(room_needed);
@@ -316,6 +316,17 @@ std::string_view ExpandOperatorsView(std::string_view line, std::string* room) {
     segment = out;
   }
   return std::string_view(start, static_cast<size_t>(out - start));
+}
+
+}  // namespace
+
+std::string_view ExpandOperatorsView(std::string_view line, std::string* room) {
+  // Nothing before the first operator or quote changes. Most lines have none before
+  // their last character, and come back as they are, whatever statement they hold.
+  if (line.size() < 2) return line;
+  const size_t first = FirstSpacedOrQuote(line, line.size() - 1);
+  if (first + 1 >= line.size() || StartsWith(line, "'") || IsDataStatement(line)) return line;
+  return ExpandFrom(line, first, room);
 }
 
 LongLineCursor::LongLineCursor(std::string_view text) : text_(TrimBlanks(text)) {
