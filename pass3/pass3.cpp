@@ -171,20 +171,14 @@ struct PieceBits {
 }
 
 // The line is read sixteen characters at a time. A line shorter than that is read from
-// the string's room, which holds sixteen bytes once it can hold fifteen characters (its
-// closing NUL being the sixteenth), and the bytes after the line are left out; only a
-// smaller room would need a copy.
+// a copy padded to sixteen, so that nothing past the line is read.
 LineMarks MarksOf(const std::string& line) {
   LineMarks marks;
   const size_t size = line.size();
   if (size < 16) {
     char padded[16] = {};
-    const char* data = line.data();
-    if (line.capacity() < 15) {
-      std::memcpy(padded, line.data(), size);
-      data = padded;
-    }
-    AddPiece(marks, line, 0, BitsOf(data, 0, (1u << size) - 1));
+    std::memcpy(padded, line.data(), size);
+    AddPiece(marks, line, 0, BitsOf(padded, 0, (1u << size) - 1));
     return marks;
   }
   size_t i = 0;
