@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -91,7 +92,10 @@ size_t FirstBreakByte(const char* data, size_t from, size_t end) {
 }  // namespace
 
 TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, uint64_t size)
-    : source_(std::move(source)), size_(size), buffer_(kBufferSize) {}
+    : source_(std::move(source)),
+      size_(size),
+      // Every byte of the buffer is read into before it is looked at: it needs no zeros.
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 int TextLineReader::NextByte() {
   // Nearly every byte is taken straight from the buffer; only the rest needs a call.
@@ -107,7 +111,7 @@ int TextLineReader::RefillOrPending() {
   }
   if (pos_ == end_) {
     if (!error_.empty()) return -1;
-    long n = source_->Read(buffer_.data(), buffer_.size(), &error_);
+    long n = source_->Read(buffer_.get(), kBufferSize, &error_);
     if (n <= 0) {
       if (n < 0 && error_.empty()) error_ = "read error";
       return -1;
@@ -123,10 +127,10 @@ bool TextLineReader::ReadLine(std::string* line) {
   // one piece, and the rest is left to the walk that reads on, which looks at such a
   // line once more.
   if (pending_ == -2 && !finished_) {
-    const size_t stop = FirstBreakByte(buffer_.data(), pos_, end_);
+    const size_t stop = FirstBreakByte(buffer_.get(), pos_, end_);
     const size_t after = stop + 1 < end_ && buffer_[stop] == '\r' ? stop + 1 : stop;
     if (after < end_ && buffer_[after] == '\n') {
-      line->assign(buffer_.data() + pos_, stop - pos_);
+      line->assign(buffer_.get() + pos_, stop - pos_);
       pos_ = after + 1;
       return true;
     }
@@ -142,8 +146,8 @@ bool TextLineReader::ReadLineOn(std::string* line) {
     // The bytes up to the line end, or the buffer's, are taken in one piece: quotes, and
     // Ctrl-Z inside a literal, are passed over on the way.
     if (pending_ == -2) {
-      size_t run = LineEnd(buffer_.data(), pos_, end_, in_literal);
-      line->append(buffer_.data() + pos_, run - pos_);
+      size_t run = LineEnd(buffer_.get(), pos_, end_, in_literal);
+      line->append(buffer_.get() + pos_, run - pos_);
       pos_ = run;
     }
     int b = NextByte();
@@ -177,7 +181,7 @@ bool TextLineWriter::WriteLine(std::string_view line) {
   // copied with nothing else to do, and the other cases are kept out of line.
   const size_t end = used_ + line.size() + 2;
   if (end > room_end_) return WriteLineAndFlush(line);
-  char* out = buffer_.data() + used_;
+  char* out = buffer_.get() + used_;
   std::memcpy(out, line.data(), line.size());
   out[line.size()] = '\r';
   out[line.size() + 1] = '\n';
@@ -193,8 +197,8 @@ bool TextLineWriter::WriteLineAndFlush(std::string_view line) {
   }
   // The room only grows.
   const size_t end = used_ + line.size() + 2;
-  if (end > buffer_.size()) buffer_.resize(std::max(end, 2 * buffer_.size()));
-  std::copy(line.begin(), line.end(), buffer_.begin() + static_cast<long>(used_));
+  if (end > room_size_) Grow(std::max(end, 2 * room_size_));
+  std::copy(line.begin(), line.end(), buffer_.get() + used_);
   buffer_[end - 2] = '\r';
   buffer_[end - 1] = '\n';
   used_ = end;
@@ -204,12 +208,21 @@ bool TextLineWriter::WriteLineAndFlush(std::string_view line) {
 }
 
 void TextLineWriter::UpdateRoomEnd() {
-  room_end_ = finished_ || !error_.empty() ? 0 : std::min(buffer_.size(), kBufferSize - 1);
+  room_end_ = finished_ || !error_.empty() ? 0 : std::min(room_size_, kBufferSize - 1);
+}
+
+// The room is taken anew and what it holds copied over; the bytes past them are
+// written before they are sent, so they need no zeros.
+void TextLineWriter::Grow(size_t size) {
+  std::unique_ptr<char[]> room = std::make_unique_for_overwrite<char[]>(size);
+  std::copy(buffer_.get(), buffer_.get() + used_, room.get());
+  buffer_ = std::move(room);
+  room_size_ = size;
 }
 
 bool TextLineWriter::Flush() {
   if (used_ == 0) return error_.empty();
-  bool ok = sink_->Write(buffer_.data(), used_, &error_);
+  bool ok = sink_->Write(buffer_.get(), used_, &error_);
   used_ = 0;
   if (!ok && error_.empty()) error_ = "write error";
   return ok;

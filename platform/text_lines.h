@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ class TextLineReader : public LineReader {
 
   std::unique_ptr<ByteSource> source_;
   uint64_t size_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
   int pending_ = -2;  // a byte read ahead after a CR; -2 for none
@@ -65,11 +66,14 @@ class TextLineWriter : public LineWriter {
   // failed or finished.
   [[gnu::noinline]] bool WriteLineAndFlush(std::string_view line);
   bool Flush();
+  // Makes the room `size` bytes, keeping what it holds.
+  void Grow(size_t size);
   // Sets room_end_ from the room, the flush size and the writer's state.
   void UpdateRoomEnd();
 
   std::unique_ptr<ByteSink> sink_;
-  std::string buffer_;  // room for the bytes not yet written: the first used_ of it
+  std::unique_ptr<char[]> buffer_;  // room for the bytes not yet written: the first used_ of it
+  size_t room_size_ = 0;
   size_t used_ = 0;
   // The end up to which a line goes straight into the room: within the room and short
   // of a flush, and 0 once the writer finished or failed, so that one test tells them.
