@@ -424,7 +424,6 @@ PassResult RunPass3(Run& run, LineReader& work, LineWriter& out) {
   std::string line;
   while (work.ReadLine(&line)) {
     if (run.EscPressed()) return PassResult::Escaped();
-    run.status.FileLength = static_cast<long long>(work.Size());
     CountLine(run, line);
     FormatLine(pass, line);
     run.ShowStatus();
