@@ -547,7 +547,9 @@ bool MayPrint(std::string_view code) {
 // it is transformed and written out when the next literal starts. Segment and literal
 // are parts of the line, known by where they start.
 struct Walk {
-  std::string out;
+  explicit Walk(std::string& room) : out(room) {}
+
+  std::string& out;
   size_t segment_start = 0;
   size_t literal_start = 0;
   bool in_literal = false;
@@ -563,27 +565,34 @@ size_t RoomFor(std::string_view line) {
 }
 
 // SpaceOperators for a line without a quote, which is one segment and the last
-// character, as most lines are.
-std::string SpaceWithoutLiterals(std::string_view line) {
-  std::string out;
+// character, as most lines are. `out` is empty.
+void SpaceWithoutLiterals(std::string_view line, std::string& out) {
   out.reserve(RoomFor(line));
   TransformSegment(line.substr(0, line.size() - 1), line, line.back(), Separators(), out);
   out += line.back();
   SpaceBeforeElse(out);
-  return out;
 }
 
 }  // namespace
 
 std::string SpaceOperators(std::string_view line) {
-  if (IsLeftAlone(line)) return std::string(line);
+  std::string out;
+  SpaceOperatorsInto(line, out);
+  return out;
+}
+
+std::string& SpaceOperatorsInto(std::string_view line, std::string& room) {
+  room.clear();
+  if (IsLeftAlone(line)) return room.assign(line);
   const size_t first_quote = line.find('"');
-  if (first_quote == std::string_view::npos)
-    return line.empty() ? std::string() : SpaceWithoutLiterals(line);
+  if (first_quote == std::string_view::npos) {
+    if (!line.empty()) SpaceWithoutLiterals(line, room);
+    return room;
+  }
   // Without PRINT anywhere in the code no literal can be a PRINT item. A line without
   // PRINT at all needs no mask to tell.
   const bool may_print = MayPrint(line) && MayPrint(CodeMask(line));
-  Walk w;
+  Walk w(room);
   w.out.reserve(RoomFor(line));
   for (size_t i = 0; i < line.size(); ++i) {
     // Where no statement is followed, only a quote or the last character changes the
@@ -618,7 +627,7 @@ std::string SpaceOperators(std::string_view line) {
   }
   if (w.in_literal) w.out += line.substr(w.literal_start);
   SpaceBeforeElse(w.out);
-  return std::move(w.out);
+  return room;
 }
 
 }  // namespace quillo

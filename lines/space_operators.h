@@ -15,5 +15,9 @@ namespace quillo {
 // apostrophe or whose trimmed text starts with DATA comes back unchanged, and so does
 // the line's last character, always. Keeps no state.
 std::string SpaceOperators(std::string_view line);
+// The same, written over `room` and returned: a caller that spaces line after line
+// keeps one room and allocates only for a line longer than any before. `line` must
+// not be a view into `room`.
+std::string& SpaceOperatorsInto(std::string_view line, std::string& room);
 
 }  // namespace quillo

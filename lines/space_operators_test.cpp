@@ -241,6 +241,23 @@ TEST(SpaceOperators, CompressesAcrossBlockEdges) {
   });
 }
 
+// One room serves line after line: what a line before left in it, longer or shorter,
+// never shows in the next result.
+TEST(SpaceOperators, ReusesOneRoom) {
+  const std::vector<Case> cases = {
+      {"Alpha = Beta + Gamma * Delta - Epsilon", "Alpha=Beta+Gamma*Delta-Epsilon"},
+      {"X = 1", "X=1"},
+      {"", ""},
+      {"PRINT \"a\" BC", "PRINT \"a\";BC"},
+      {"' A = B", "' A = B"},
+      {"A = B ;ELSE", "A=B; ELSE"},
+      {"? X", "PRINT X"},
+  };
+  std::string room = "left over from before";
+  for (const auto& c : cases)
+    EXPECT_EQ(SpaceOperatorsInto(c.line, room), c.expected) << "«" << c.line << "»";
+}
+
 TEST(SpaceOperators, HandlesMegabyteLines) {
   std::string line;
   std::string expected;

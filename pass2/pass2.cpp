@@ -58,6 +58,7 @@ struct Pass2 {
   std::vector<std::string> if_statements;  // those of the IF line being written
   bool skip_next_blank = false;
   bool then_remark = false;  // the line's THEN held nothing but a REM
+  std::string code_room;     // the spaced code of the line, kept so its room is reused
 };
 
 bool IsBlankChar(char c) {
@@ -307,7 +308,7 @@ void EmitStatements(Pass2& p, const std::string& code) {
 
 void FormatCode(Pass2& p, const std::string& line) {
   p.remark = Remark();
-  std::string code = SpaceOperators(SplitRemark(line, &p.remark));
+  std::string& code = SpaceOperatorsInto(SplitRemark(line, &p.remark), p.code_room);
   // Most codes have no blank at either end: they are passed over without a call.
   if (!code.empty() && (IsBlankChar(code.front()) || IsBlankChar(code.back())))
     TrimBlanksInPlace(&code);
