@@ -500,12 +500,10 @@ void Follow(StatementTracker& t, std::string_view line, size_t i) {
 }
 
 // «PRINT X;ELSE»: the E was the line's last character and never reached a segment.
-// The result is written over `s`.
-void SpaceBeforeElse(std::string& s) {
-  // Most lines hold no ";" at all: one search tells.
-  const size_t semicolon = s.find(';');
-  if (semicolon == std::string::npos || !Contains(std::string_view(s).substr(semicolon), ";ELSE"))
-    return;
+// The result is written over `s`, which holds a ";" at `semicolon`. Kept out of line:
+// most lines hold no ";" and never come here.
+[[gnu::noinline]] void SpaceBeforeElseFrom(std::string& s, size_t semicolon) {
+  if (!Contains(std::string_view(s).substr(semicolon), ";ELSE")) return;
   std::string out;
   out.reserve(s.size());
   bool in_literal = false;
@@ -519,6 +517,12 @@ void SpaceBeforeElse(std::string& s) {
     }
   }
   s = std::move(out);
+}
+
+void SpaceBeforeElse(std::string& s) {
+  // Most lines hold no ";" at all: one search tells.
+  const size_t semicolon = s.find(';');
+  if (semicolon != std::string::npos) SpaceBeforeElseFrom(s, semicolon);
 }
 
 // The first character from `i` on that ends a segment or that the statement tracker
