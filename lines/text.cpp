@@ -156,12 +156,6 @@ std::string CollapseBlanks(std::string_view s) {
   return out;
 }
 
-std::string_view TrimRight(std::string_view s) {
-  size_t end = s.size();
-  while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
-  return s.substr(0, end);
-}
-
 std::string_view TrimLeadingBlanks(std::string_view s) {
   size_t start = 0;
   while (start < s.size() && s[start] == ' ') ++start;

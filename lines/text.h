@@ -127,8 +127,13 @@ std::string RemoveChars(std::string_view s, std::string_view set);
 // Runs of blanks become single blanks (the same as replacing double blanks until none
 // is left).
 std::string CollapseBlanks(std::string_view s);
-// Trailing blanks and TABs removed.
-std::string_view TrimRight(std::string_view s);
+// Trailing blanks and TABs removed. Inline: every pass asks it of nearly every line,
+// and most lines end in neither.
+inline std::string_view TrimRight(std::string_view s) {
+  size_t end = s.size();
+  while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+  return s.substr(0, end);
+}
 // Leading blanks removed (TABs stay).
 std::string_view TrimLeadingBlanks(std::string_view s);
 // The first `n` characters (all of them when there are fewer).
