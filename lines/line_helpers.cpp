@@ -310,6 +310,13 @@ const std::string& SplitRemark(std::string_view line, Remark* remark) {
   return memory.code;
 }
 
+std::string_view SplitRemarkView(std::string_view line, Remark* remark) {
+  // Without an apostrophe there is no remark and no closing one to give a blank.
+  if (Contains(line, '\'')) return SplitRemark(line, remark);
+  remark->text.clear();
+  return line;
+}
+
 namespace {
 
 // A digit, a decimal point or an exponent letter stands at `i`: the number before it

@@ -86,6 +86,9 @@ const std::string& ParenMask(std::string_view line);
 // remark found is stored in `remark`; without one, its text is emptied and its column
 // left as it was.
 const std::string& SplitRemark(std::string_view line, Remark* remark);
+// The same for a caller that only reads the code while `line` lasts: a line without
+// an apostrophe, as most are, is its own code and is given back without a copy.
+std::string_view SplitRemarkView(std::string_view line, Remark* remark);
 
 // The value of the number at the start of the text (decimal, or &H, &O, &Q, &B and
 // & radix forms); 0 when the text does not begin with a number.

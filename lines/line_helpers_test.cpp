@@ -197,6 +197,30 @@ TEST(SplitRemark, TellsALineFromTheCodeOfTheLineBefore) {
   }
 }
 
+// The view splits as SplitRemark does, whether or not the line holds an apostrophe;
+// without a remark the column stays as it was.
+TEST(SplitRemark, ViewSplitsAsTheCopyDoes) {
+  struct Case {
+    const char* line;
+    const char* code;
+    const char* remark;
+    int column;
+  } cases[] = {
+      {"X = 1", "X = 1", "", 7},
+      {"", "", "", 7},
+      {"X = 1 ' r", "X = 1", "' r", 6},
+      {"PRINT \"a'", "PRINT \"a' ", "", 7},
+      {"X = (a') + 1", "X = (a') + 1", "", 7},
+      {"' whole line", "", "' whole line", 0},
+  };
+  for (const Case& c : cases) {
+    Remark remark{"old", 7};
+    EXPECT_EQ(SplitRemarkView(c.line, &remark), c.code) << c.line;
+    EXPECT_EQ(remark.text, c.remark) << c.line;
+    EXPECT_EQ(remark.column, c.column) << c.line;
+  }
+}
+
 TEST(LeadingValue, ReadsTheNumberAtTheStart) {
   struct Case {
     const char* text;

@@ -308,7 +308,7 @@ void EmitStatements(Pass2& p, const std::string& code) {
 
 void FormatCode(Pass2& p, const std::string& line) {
   p.remark = Remark();
-  std::string& code = SpaceOperatorsInto(SplitRemark(line, &p.remark), p.code_room);
+  std::string& code = SpaceOperatorsInto(SplitRemarkView(line, &p.remark), p.code_room);
   // Most codes have no blank at either end: they are passed over without a call.
   if (!code.empty() && (IsBlankChar(code.front()) || IsBlankChar(code.back())))
     TrimBlanksInPlace(&code);
