@@ -385,11 +385,34 @@ bool NeedsSeparatorBeforeLiteral(std::string_view segment) {
   return true;
 }
 
+bool MayPrint(std::string_view code) {
+  return Contains(code, '?') || FindFolded(code, "PRINT") != std::string_view::npos;
+}
+
+// Whether a PRINT (or "?") stands in the line's code outside literals, groups and the
+// remark, so that a literal can be a PRINT item at all. The code mask that tells is
+// made only once a separator would be added: most PRINT lines get none.
+class PrintInCode {
+ public:
+  explicit PrintInCode(std::string_view line) : line_(line) {}
+  bool Holds() {
+    if (!known_) holds_ = MayPrint(CodeMask(line_));
+    known_ = true;
+    return holds_;
+  }
+
+ private:
+  std::string_view line_;
+  bool known_ = false;
+  bool holds_ = false;
+};
+
 // Which separators a segment may get: after the literal before it, before the literal
-// its ending character opens.
+// its ending character opens; either only when `print_in_code` holds.
 struct Separators {
   bool after_literal = false;
   bool before_literal = false;
+  PrintInCode* print_in_code = nullptr;
 };
 
 // The segment, changed where it needs it and compressed, is appended to `out`. Kept
@@ -419,9 +442,12 @@ struct Separators {
   if (spotted.input_file) keep(ReplaceWordStarts(view, kInputFileSpellings, "INPUT #"));
   if (EndsWithWord(view, end, kPrint)) keep(GiveBlank(view, end, kPrint));
   if (EndsWithWord(view, end, kInput)) keep(GiveBlank(view, end, kInput));
-  if (separators.after_literal && NeedsSeparatorAfterLiteral(view, end))
+  if (separators.after_literal && NeedsSeparatorAfterLiteral(view, end) &&
+      separators.print_in_code->Holds())
     keep(";" + std::string(view));
-  if (separators.before_literal && NeedsSeparatorBeforeLiteral(view)) keep(std::string(view) + ";");
+  if (separators.before_literal && NeedsSeparatorBeforeLiteral(view) &&
+      separators.print_in_code->Holds())
+    keep(std::string(view) + ";");
   CompressInto(view, out);
 }
 
@@ -543,10 +569,6 @@ bool IsLeftAlone(std::string_view line) {
   return FoldedAt(TrimmedView(line), 0, "DATA");
 }
 
-bool MayPrint(std::string_view code) {
-  return Contains(code, '?') || FindFolded(code, "PRINT") != std::string_view::npos;
-}
-
 // Where the walk over a line stands. The segment is the code since the last literal;
 // it is transformed and written out when the next literal starts. Segment and literal
 // are parts of the line, known by where they start.
@@ -593,9 +615,11 @@ std::string& SpaceOperatorsInto(std::string_view line, std::string& room) {
     if (!line.empty()) SpaceWithoutLiterals(line, room);
     return room;
   }
-  // Without PRINT anywhere in the code no literal can be a PRINT item. A line without
-  // PRINT at all needs no mask to tell.
-  const bool may_print = MayPrint(line) && MayPrint(CodeMask(line));
+  // Without PRINT anywhere in the line no literal can be a PRINT item, and no statement
+  // is followed. Whether a PRINT stands in the code itself is asked only of a line that
+  // would get a separator.
+  const bool may_print = MayPrint(line);
+  PrintInCode print_in_code(line);
   Walk w(room);
   w.out.reserve(RoomFor(line));
   for (size_t i = 0; i < line.size(); ++i) {
@@ -616,6 +640,7 @@ std::string& SpaceOperatorsInto(std::string_view line, std::string& room) {
     } else if (ends_segment) {
       // The line's last character opens a "literal" too, so it is copied unchanged.
       Separators separators;
+      separators.print_in_code = &print_in_code;
       separators.after_literal =
           may_print && w.literal_in_print && !w.out.empty() && w.out.back() == '"';
       separators.before_literal = may_print && c == '"' && w.statement.past_print;

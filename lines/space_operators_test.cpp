@@ -241,6 +241,17 @@ TEST(SpaceOperators, CompressesAcrossBlockEdges) {
   });
 }
 
+// A separator goes only beside a literal of the code's PRINT: a ")" that no "(" opens
+// groups all before it, PRINT included, so the literal after it is no PRINT item.
+TEST(SpaceOperators, SeparatesOnlyItemsOfAPrintInTheCode) {
+  ExpectAll({
+      {"PRINT a) \"b\" c", "PRINT a) \"b\" c"},
+      {"PRINT a) \"b\" cd", "PRINT a) \"b\" cd"},
+      {"PRINT a; \"b\" cd", "PRINT a;\"b\";cd"},
+      {"PRINT a \"b\" cd", "PRINT a;\"b\";cd"},
+  });
+}
+
 // One room serves line after line: what a line before left in it, longer or shorter,
 // never shows in the next result.
 TEST(SpaceOperators, ReusesOneRoom) {
