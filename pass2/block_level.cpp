@@ -341,8 +341,10 @@ class RunCursor {
     if (cursor_) return cursor_->Next(delimiters);
     while (pos_ < text_.size() && delimiters.Has(text_[pos_])) ++pos_;
     const size_t start = pos_;
-    // As in the cursor, a run that starts with DATA takes the rest.
-    if (text_.substr(start, 4) == "DATA") pos_ = text_.size();
+    // As in the cursor, a run that starts with DATA takes the rest; the first letter
+    // passes most runs over without a compare.
+    if (start < text_.size() && text_[start] == 'D' && text_.substr(start, 4) == "DATA")
+      pos_ = text_.size();
     while (pos_ < text_.size() && !delimiters.Has(text_[pos_])) ++pos_;
     return text_.substr(start, pos_ - start);
   }

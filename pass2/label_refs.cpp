@@ -55,6 +55,25 @@ size_t TargetEnd(std::string_view mask, size_t i) {
   return i;
 }
 
+// IsLineNumber of the text, and a digit in it other than 0: a line number worth 0 (RESUME
+// 0, ON ERROR GOTO 0) names no line. Its value need not be read for that.
+bool IsLineNumberNotZero(std::string_view text) {
+  if (text.empty() || !IsDigit(text[0])) return false;
+  bool points = false;
+  bool not_zero = false;
+  for (char c : text) {
+    if (c == '.') {
+      if (points) return false;
+      points = true;
+    } else if (!IsDigit(c)) {
+      return false;
+    } else {
+      not_zero |= c != '0';
+    }
+  }
+  return not_zero;
+}
+
 // A statement refers to a line only where it holds a digit and a jump keyword, in
 // any case: most statements are passed over without a mask.
 bool MayReferToLines(std::string_view statement) {
@@ -157,14 +176,10 @@ LabelRefs BuildLabelRefs(const NameList& label_names, std::string_view label_cas
 }
 
 bool IsReferredNumber(const LabelRefs& refs, std::string_view number) {
-  // Only line numbers are held in the index, so one that is held needs no check of its
-  // own; a word that starts with anything but a digit is none, and is not looked up.
-  if (number.empty() || !IsDigit(number[0])) return false;
-  const bool held = refs.labels != nullptr ? refs.labels->Holds(number) && IsLineNumber(number)
-                                           : refs.numbers.Holds(number);
-  // A line number is worth 0 when it has no digit but zeros: its value need not be read.
-  return held &&
-         std::any_of(number.begin(), number.end(), [](char c) { return c != '0' && c != '.'; });
+  // The text is read before it is looked up, which costs more than the walk; the index
+  // holds only line numbers, so for it the walk changes nothing but the cost.
+  if (!IsLineNumberNotZero(number)) return false;
+  return refs.labels != nullptr ? refs.labels->Holds(number) : refs.numbers.Holds(number);
 }
 
 int RewriteReferences(std::string* statement, const LabelRefs& refs) {

@@ -74,9 +74,13 @@ void Write(Pass2& p, std::string_view line) {
 // code below it one level in.
 void WriteLabelLine(Pass2& p, std::string_view prefix, std::string_view name) {
   Run& run = p.run;
-  std::string line(static_cast<size_t>(std::max(0, run.settings.LabelIndent)), ' ');
+  // The line and the name in its case are built where the last label's were.
+  static std::string line;
+  static std::string cased;
+  ChangeCase(name, run.settings.LabelCase, &cased);
+  line.assign(static_cast<size_t>(std::max(0, run.settings.LabelIndent)), ' ');
   line += prefix;
-  line += ChangeCase(name, run.settings.LabelCase);
+  line += cased;
   line += ':';
   Write(p, line);
   run.status.LabelsChanged += 1;
@@ -266,7 +270,8 @@ bool IsBlockWord(std::string_view word) {
 // «Name:» alone on its line is a label line, whether or not anything jumps to it; a
 // block word with a colon is the statement itself.
 bool IsLoneLabel(std::string_view code) {
-  if (!IsLabelDefinition(code)) return false;
+  // Most codes do not end in the colon a label definition ends in: no call for them.
+  if (code.empty() || code.back() != ':' || !IsLabelDefinition(code)) return false;
   std::string_view name = code.substr(0, code.size() - 1);
   return IsName(name) && !IsBlockWord(UpperCase(name));
 }
