@@ -355,6 +355,13 @@ class RunCursor {
   size_t pos_ = 0;
 };
 
+// Nothing but blanks and TABs, or nothing at all.
+bool IsBlankText(std::string_view text) {
+  for (char c : text)
+    if (!IsBlank(c)) return false;
+  return true;
+}
+
 bool IsRemarkOrBlank(std::string_view text) {
   // A text that starts with anything but a blank is not blank: most statements come
   // trimmed, and are not walked from their end for it.
@@ -473,8 +480,6 @@ void IndentAfter(Run& run, std::string_view text) {
 void IndentAfter(Run& run, std::string_view text, bool holds_block_word) {
   if (text.empty() || text[0] == '\'' || !holds_block_word) return;
   RunCursor words(text);
-  const std::string_view all = words.Rest();
-  const size_t last = all.find_last_not_of(" \t");
   int has_equals = -1;  // worked out at the first DEF
   BlockWord previous = BlockWord::kOther;
   bool first = true;
@@ -483,8 +488,8 @@ void IndentAfter(Run& run, std::string_view text, bool holds_block_word) {
     // Any other word only stands before the next: its rest is not looked at.
     if (word != BlockWord::kOther) {
       std::string_view rest = words.Rest();
-      size_t consumed = all.size() - rest.size();
-      bool rest_blank = last == std::string_view::npos || consumed > last;
+      // Only THEN asks whether the rest is blank: the rest is not walked for the others.
+      const bool rest_blank = word == BlockWord::kThen && IsBlankText(rest);
       if (word == BlockWord::kDef && has_equals < 0)
         has_equals = Contains(CodeMask(text), '=') ? 1 : 0;
       ApplyOpenRows(run, OpenWord{word, previous, first, rest, rest_blank, has_equals == 1});

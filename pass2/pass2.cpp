@@ -164,15 +164,15 @@ size_t SkipSpaces(std::string_view t, size_t i) {
 }
 
 // Takes the text up to `end`, and the ":" or blanks after it.
-void CutThrough(std::string* text, size_t end) {
+void CutThrough(std::string_view* text, size_t end) {
   size_t i = SkipSpaces(*text, end);
   if (i < text->size() && (*text)[i] == ':') i = SkipSpaces(*text, i + 1);
-  text->erase(0, i);
+  text->remove_prefix(i);
 }
 
 // Takes the number at the head of the text and the ":" or blanks after it; nothing more.
-void CutNumber(std::string* text) {
-  const std::string& t = *text;
+void CutNumber(std::string_view* text) {
+  const std::string_view t = *text;
   size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   while (i < t.size() && (IsDigit(t[i]) || t[i] == '.')) ++i;
@@ -199,9 +199,9 @@ std::string_view PlainNumberAtHead(std::string_view code, double value) {
 // The mask of the code and a blank holds " AS " in its first 8 characters. The mask
 // only blanks, cuts or shifts the text to the right, so the text's own head must hold
 // it first: most lines are passed over without a mask.
-bool HeadHoldsAs(const std::string& code) {
+bool HeadHoldsAs(std::string_view code) {
   bool may = Contains(Left(code, 8), " AS ") || (code.size() < 8 && EndsWith(code, " AS"));
-  return may && Contains(Left(CodeMask(code + " "), 8), " AS ");
+  return may && Contains(Left(CodeMask(std::string(code) + " "), 8), " AS ");
 }
 
 // The line number most numbered lines start with: one to nine digits, the first not 0,
@@ -235,9 +235,9 @@ bool ReadNumberAtHead(std::string_view code, std::string* number, bool* line_num
 }
 
 // A line number at the head of the code: its label line when something refers to it,
-// and the code without it. The code is changed in place, as are the pieces below.
-void TakeLineNumber(Pass2& p, std::string* text) {
-  std::string& code = *text;
+// and the code without it. The view of the code is moved on, as are the pieces below.
+void TakeLineNumber(Pass2& p, std::string_view* text) {
+  const std::string_view& code = *text;
   // No number starts with a letter, as most codes do.
   if (IsAsciiLetter(code[0])) return;
   std::string number(PlainLineNumber(code));
@@ -245,7 +245,7 @@ void TakeLineNumber(Pass2& p, std::string* text) {
   const bool plain = !number.empty();
   bool line_number = true;
   if (!plain && !ReadNumberAtHead(code, &number, &line_number)) return;
-  std::string prefix;
+  std::string_view prefix;
   // «20 AS B$» (a FIELD list) starts with a number that is no line number. Only the
   // head is looked at: «100 DIM A(5) AS STRING: GOSUB 100» is line 100.
   if (line_number && !HeadHoldsAs(code)) {
@@ -277,31 +277,30 @@ bool IsLoneLabel(std::string_view code) {
 }
 
 // «NewGame: LIVES = 3» keeps its label: a label line, then the statements.
-void TakeLeadingLabel(Pass2& p, std::string* text) {
-  std::string& code = *text;
+void TakeLeadingLabel(Pass2& p, std::string_view* text) {
+  const std::string_view code = *text;
   size_t i = 0;
   while (i < code.size() && IsNameChar(code[i])) ++i;
   if (i == 0 || i >= code.size() || code[i] != ':') return;
-  std::string_view name = std::string_view(code).substr(0, i);
+  std::string_view name = code.substr(0, i);
   if (!IsName(name) || Keywords().HoldsAnyForm(name)) return;
   WriteLabelLine(p, "", name);
-  code.erase(0, i + 1);
-  TrimBlanksInPlace(text);
+  *text = TrimmedView(code.substr(i + 1));
 }
 
 // «PRINT X:» loses its lone colon; a colon at the end of an open literal is text.
-void DropTrailingColon(std::string* code) {
+void DropTrailingColon(std::string_view* code) {
   // Only a code that ends in ":" has a mask that does: the mask adds nothing after it
   // but what it masks (a quote, a ")"), and the remark it would cut is split off.
   if (code->empty() || code->back() != ':') return;
   const std::string& mask = CodeMask(*code);
   if (EndsWith(mask, ":") && CountOf(mask, ':') == 1) {
-    code->pop_back();
-    code->resize(TrimRight(*code).size());
+    code->remove_suffix(1);
+    *code = TrimRight(*code);
   }
 }
 
-void EmitStatements(Pass2& p, const std::string& code) {
+void EmitStatements(Pass2& p, std::string_view code) {
   if (!Contains(code, ':') || !Contains(CodeMask(code), ':')) {
     EmitStatement(p, code, false);
     return;
@@ -313,33 +312,35 @@ void EmitStatements(Pass2& p, const std::string& code) {
 
 void FormatCode(Pass2& p, const std::string& line) {
   p.remark = Remark();
-  std::string& code = SpaceOperatorsInto(SplitRemarkView(line, &p.remark), p.code_room);
+  const std::string& code = SpaceOperatorsInto(SplitRemarkView(line, &p.remark), p.code_room);
+  // The pieces are taken off the ends of a view, and the text itself is not moved.
+  std::string_view text = code;
   // Most codes have no blank at either end: they are passed over without a call.
-  if (!code.empty() && (IsBlankChar(code.front()) || IsBlankChar(code.back())))
-    TrimBlanksInPlace(&code);
-  if (code.empty()) {
+  if (!text.empty() && (IsBlankChar(text.front()) || IsBlankChar(text.back())))
+    text = TrimmedView(text);
+  if (text.empty()) {
     EmptyCode(p);
     return;
   }
   p.skip_next_blank = false;
-  TakeLineNumber(p, &code);
-  if (IsLoneLabel(code)) {
-    WriteLabelLine(p, "", std::string_view(code).substr(0, code.size() - 1));
+  TakeLineNumber(p, &text);
+  if (IsLoneLabel(text)) {
+    WriteLabelLine(p, "", text.substr(0, text.size() - 1));
     RemarkAlone(p);
     return;
   }
-  TakeLeadingLabel(p, &code);
-  if (code.empty() && !p.remark.text.empty()) {
+  TakeLeadingLabel(p, &text);
+  if (text.empty() && !p.remark.text.empty()) {
     RemarkAlone(p);
     return;
   }
-  DropTrailingColon(&code);
-  if (IsIfLine(code)) {
-    IfLineStatements(code, p.if_rules, p.then_remark, &p.if_statements);
+  DropTrailingColon(&text);
+  if (IsIfLine(text)) {
+    IfLineStatements(text, p.if_rules, p.then_remark, &p.if_statements);
     for (const std::string& statement : p.if_statements) EmitStatement(p, statement, true);
     return;
   }
-  EmitStatements(p, code);
+  EmitStatements(p, text);
 }
 
 void EndOfLine(Pass2& p) {
