@@ -499,6 +499,15 @@ void IndentAfter(Run& run, std::string_view text, bool holds_block_word) {
   }
 }
 
+void IndentBeforeIfBlockEnd(Run& run) {
+  run.BlockLevel -= 1;
+  if (run.BlockLevel < 0) run.BlockLevel = run.MinBlockLevel;
+}
+
+void IndentAfterIfBlockEnd(Run& run, IfBlockEnd end) {
+  if (end == IfBlockEnd::kElse) run.BlockLevel += 1;
+}
+
 bool IsRoutineName(const BlockState& state, std::string_view word) {
   std::string stem = RoutineStem(word);
   return !stem.empty() && state.routine_stems.count(stem) != 0;

@@ -60,6 +60,24 @@ BlockRun BlockRunOf(std::string_view run);
 // The first letters of the block words: a word that starts with none of them is none.
 inline constexpr std::string_view kBlockWordFirstLetters = "CDEFLNRSTW";
 
+// A statement that is ELSE or END IF alone, in any case and with one blank between END
+// and IF, as an IF line opened into a block writes them: most blocks end so, and what
+// the walks would do with it is known. kNone for any other statement, and while a
+// routine name or a TYPE block waits, where the walks do more.
+enum class IfBlockEnd { kNone, kElse, kEndIf };
+// Inline: it is asked of every statement, and most are told by their length.
+inline IfBlockEnd IfBlockEndOf(const BlockState& state, std::string_view statement) {
+  if (statement.size() != 4 && statement.size() != 6) return IfBlockEnd::kNone;
+  if (state.CollectName || state.InTypeBlock) return IfBlockEnd::kNone;
+  if (EqualsFolded(statement, "ELSE")) return IfBlockEnd::kElse;
+  if (EqualsFolded(statement, "END IF")) return IfBlockEnd::kEndIf;
+  return IfBlockEnd::kNone;
+}
+// IndentBefore for such a statement: both close the block they end.
+void IndentBeforeIfBlockEnd(Run& run);
+// IndentAfter for it: ELSE opens a block again, END IF nothing.
+void IndentAfterIfBlockEnd(Run& run, IfBlockEnd end);
+
 // The word names a routine, with or without "()" and type characters.
 bool IsRoutineName(const BlockState& state, std::string_view word);
 

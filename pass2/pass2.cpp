@@ -99,13 +99,27 @@ bool StandsOut(std::string_view statement, bool if_line) {
          (if_line && (EqualsFolded(first, "ELSE") || EqualsFolded(first, "ELSEIF")));
 }
 
+// ELSE or END IF alone: the block levels are known without the walks, and the
+// statement has no number to rewrite. False for any other statement.
+bool EmitIfBlockEnd(Pass2& p, std::string_view statement, bool stands_out) {
+  const IfBlockEnd end = IfBlockEndOf(p.blocks, statement);
+  if (end == IfBlockEnd::kNone) return false;
+  Run& run = p.run;
+  IndentBeforeIfBlockEnd(run);
+  WriteStatementText(run, p.work, p.refs, &p.remark, statement, stands_out, false);
+  run.status.NewLineNumber += 1;
+  IndentAfterIfBlockEnd(run, end);
+  return true;
+}
+
 void EmitStatement(Pass2& p, std::string_view text, bool if_line) {
   Run& run = p.run;
   const std::string_view statement = TrimmedView(text);
+  const bool stands_out = run.settings.IndentElseCase != 0 && StandsOut(statement, if_line);
+  if (EmitIfBlockEnd(p, statement, stands_out)) return;
   // The blank put in front and the prefixes put in by the writing change none of them.
   const StatementSigns signs = SignsOf(statement);
   IndentBefore(run, p.blocks, statement, signs);
-  const bool stands_out = run.settings.IndentElseCase != 0 && StandsOut(statement, if_line);
   const std::string_view written =
       WriteStatementText(run, p.work, p.refs, &p.remark, statement, stands_out, signs.jump_word);
   run.status.NewLineNumber += 1;

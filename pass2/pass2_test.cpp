@@ -219,6 +219,18 @@ TEST(Pass2, IndentsBlocks) {
                 out);
 }
 
+TEST(Pass2, IndentsTheEndsOfIfBlocks) {
+  ExpectFormats({
+      // ELSE and END IF in any case; ELSE closes a level and opens it again.
+      {"IF A THEN\nX = 1\nelse\nX = 2\nEnd If", "IF A THEN\n  X=1\nelse\n  X=2\nEnd If\n"},
+      {"IF A THEN\nIF B THEN\nX = 1\nELSE\nX = 2\nEND IF\nEND IF",
+       "IF A THEN\n  IF B THEN\n    X=1\n  ELSE\n    X=2\n  END IF\nEND IF\n"},
+      // A close below level 0 falls back to the level under the first label.
+      {"Start:\nEND IF\nEND IF\nX = 1", "Start:\nEND IF\n  END IF\n  X=1\n"},
+      {"ELSE\nX = 1", "ELSE\n  X=1\n"},
+  });
+}
+
 TEST(Pass2, PassesMarkedLinesThrough) {
   ExpectFormats({
       {"'QUILLO+\n  x=1   'keep\n FOR I = 1 TO 3 ' loop\n'QUILLO-\nPRINT I",
