@@ -121,9 +121,29 @@ void AddStatements(const Clause& c, bool clause_start, const IfLineRules& rules,
   if (NeedsGoto(statement, alone, rules)) statement.insert(0, rules.goto_text);
 }
 
-// The ELSE at `w` is the ELSE of CASE ELSE, which marks no IF clause.
-bool IsCaseElse(std::string_view mask, bool any, WordSpan previous, WordSpan w) {
-  return any && WordIs(mask, previous, "CASE") && OnlyBlanks(mask, previous.end, w.begin);
+// A word of the mask starts at `begin`: nothing of a name stands before it.
+bool StartsWord(std::string_view mask, size_t begin) {
+  return begin == 0 || !kWordChars.Has(mask[begin - 1]);
+}
+
+// THEN, ELSE or ELSEIF at `begin` is a word of its own, as NextWord reads the mask: it
+// starts a word, or follows a number written against it («1THEN»).
+bool StartsMarkerWord(std::string_view mask, size_t begin) {
+  if (StartsWord(mask, begin)) return true;
+  size_t run = begin;
+  while (run > 0 && kWordChars.Has(mask[run - 1])) --run;
+  if (!IsDigit(mask[run])) return false;
+  for (size_t k = run; k < begin; ++k)
+    if (!IsDigit(mask[k]) && mask[k] != '.') return false;
+  return true;
+}
+
+// The ELSE at `begin` is the ELSE of CASE ELSE, which marks no IF clause: the word
+// before it, with only blanks between, is CASE.
+bool IsCaseElse(std::string_view mask, size_t begin) {
+  size_t end = begin;
+  while (end > 0 && IsBlank(mask[end - 1])) --end;
+  return end < begin && end >= 4 && mask.substr(end - 4, 4) == "CASE" && StartsWord(mask, end - 4);
 }
 
 #if defined(__SSE2__)
@@ -198,6 +218,50 @@ bool HoldsThenOrElseTail(std::string_view line) {
   return false;
 }
 
+#if defined(__SSE2__)
+// Bit k: p[k] is N, E or F and p[k + 1] no name character, for the sixteen places
+// from p.
+unsigned MarkerEndBits(const char* p) {
+  const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  // Moved so that the range starts at -128: a byte is in it when it stands below
+  // -128 + the range's size. Setting bit 5 folds A-Z, and nothing else, onto a-z.
+  auto in_range = [](__m128i bytes, char first, char size) {
+    const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - first)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + size)));
+  };
+  const __m128i last_letter =
+      _mm_or_si128(_mm_or_si128(is(here, 'N'), is(here, 'E')), is(here, 'F'));
+  const __m128i name_next =
+      _mm_or_si128(_mm_or_si128(in_range(_mm_or_si128(next, _mm_set1_epi8(0x20)), 'a', 26),
+                                in_range(next, '0', 10)),
+                   _mm_or_si128(is(next, '.'), is(next, '_')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(name_next, last_letter)));
+}
+#endif
+
+// Visits, left to right, the last character of every word of the mask that ends in N,
+// E or F, the last letters of THEN, ELSE, ELSEIF and IF.
+template <typename Visit>
+void ForEachMarkerEnd(const std::string& mask, Visit&& visit) {
+  const size_t n = mask.size();
+#if defined(__SSE2__)
+  // Read sixteen places at a time, and the place after each, from a copy with room
+  // behind the mask's end; the masked room ends every word.
+  static std::string padded;
+  padded.assign(mask);
+  padded.append(17, kMask);
+  for (size_t i = 0; i < n; i += 16)
+    for (unsigned bits = MarkerEndBits(padded.data() + i); bits != 0; bits &= bits - 1)
+      visit(i + static_cast<size_t>(__builtin_ctz(bits)));
+#else
+  static constexpr CharSet kLastLetters("NEF");
+  for (size_t i = 0; i < n; ++i)
+    if (kLastLetters.Has(mask[i]) && (i + 1 == n || !kWordChars.Has(mask[i + 1]))) visit(i);
+#endif
+}
+
 // The last line IsIfLine scanned: the IF line it finds is cut next, most often as it
 // stands, and its mask and markers need not be made twice.
 IfText& LastScan() {
@@ -223,31 +287,36 @@ void ScanIfText(IfText* scanned) {
   t.next_marker = 0;
   UpperMask(t.text, true, &t.mask);
   const std::string& m = t.mask;
-  WordSpan previous;  // at the end: the last word
-  bool any = false;
-  ForEachWord(m, [&](WordSpan w) {
-    if (WordIs(m, w, "THEN")) {
-      t.markers.push_back({IfMarker::kThen, w.begin});
-      t.last_word_marker = w.begin;
-    } else if (WordIs(m, w, "ELSE")) {
-      if (!IsCaseElse(m, any, previous, w)) {
-        t.markers.push_back({IfMarker::kElse, w.begin});
-        t.last_word_marker = w.begin;
+  size_t last_then_end = kNone;
+  // Every marker word ends in N, E or F: only the words that do are read, from their end.
+  ForEachMarkerEnd(m, [&](size_t last) {
+    const size_t end = last + 1;
+    auto word_at = [&](std::string_view word) {
+      return end >= word.size() && m.compare(end - word.size(), word.size(), word) == 0;
+    };
+    auto add = [&](IfMarker::Kind kind, size_t begin) {
+      t.markers.push_back({kind, begin});
+      t.last_word_marker = begin;
+    };
+    if (m[last] == 'N') {
+      if (word_at("THEN") && StartsMarkerWord(m, end - 4)) {
+        add(IfMarker::kThen, end - 4);
+        last_then_end = end;
       }
-    } else if (WordIs(m, w, "ELSEIF")) {
-      t.markers.push_back({IfMarker::kElseIf, w.begin});
-      t.last_word_marker = w.begin;
-    } else if (WordIs(m, w, "IF")) {
-      size_t j = w.begin;
+    } else if (m[last] == 'E') {
+      if (word_at("ELSE") && StartsMarkerWord(m, end - 4) && !IsCaseElse(m, end - 4))
+        add(IfMarker::kElse, end - 4);
+    } else if (word_at("ELSEIF") && StartsMarkerWord(m, end - 6)) {
+      add(IfMarker::kElseIf, end - 6);
+    } else if (word_at("IF") && StartsWord(m, end - 2)) {
+      size_t j = end - 2;
       while (j > 0 && IsBlank(m[j - 1])) --j;
       if (j > 0 && m[j - 1] == ':') t.markers.push_back({IfMarker::kColonIf, j - 1});
     }
-    previous = w;
-    any = true;
   });
-  size_t last_char = m.find_last_not_of(" \t");
-  t.then_at_end =
-      any && WordIs(m, previous, "THEN") && last_char != kNone && previous.end == last_char + 1;
+  // The line ends with THEN when a THEN ends at its last character that is no blank.
+  const size_t last_char = m.find_last_not_of(" \t");
+  t.then_at_end = last_char != kNone && last_then_end == last_char + 1;
 }
 
 bool IsIfLine(std::string_view line) {

@@ -168,6 +168,45 @@ TEST(IsIfLine, NeedsAThenOrElseMarker) {
   EXPECT_FALSE(IsIfLine("IF A GOTO 100"));
 }
 
+// A marker is a whole word, or stands right after a number; the ELSE of CASE ELSE and
+// words in literals or parentheses are none. The blocks a scan reads are sixteen places
+// long, so some cases put a marker across a block's edge.
+TEST(ScanIfText, FindsTheMarkerWords) {
+  using K = IfMarker::Kind;
+  struct Case {
+    const char* line;
+    std::vector<std::pair<K, size_t>> markers;
+    bool then_at_end;
+  } cases[] = {
+      {"IF A THEN B", {{K::kThen, 5}}, false},
+      {"if a then b else c", {{K::kThen, 5}, {K::kElse, 12}}, false},
+      {"IF A=1THEN 100", {{K::kThen, 6}}, false},
+      {"X=1.5ELSE", {{K::kElse, 5}}, false},
+      {"IF A=.5THEN B", {}, false},
+      {"IF XTHEN B", {}, false},
+      {"IF THENX", {}, false},
+      {"CASE ELSE", {}, false},
+      {"CASE  ELSE", {}, false},
+      {"CASE: ELSE X", {{K::kElse, 6}}, false},
+      {"A: IF B THEN", {{K::kColonIf, 1}, {K::kThen, 8}}, true},
+      {"IF B THEN  ", {{K::kThen, 5}}, true},
+      {"1ELSEIF X THEN", {{K::kElseIf, 1}, {K::kThen, 10}}, true},
+      {"XELSEIF", {}, false},
+      {"X:ELSEIF", {{K::kElseIf, 2}}, false},
+      {"PRINT \"THEN\" (ELSE) IF", {}, false},
+      {"IF LONGNAME12345 THEN PRINT", {{K::kThen, 17}}, false},
+      {"IF LONGNAME1234 THEN PRINT", {{K::kThen, 16}}, false},
+      {"PRINT ABCDEFGH: IF X THEN", {{K::kColonIf, 14}, {K::kThen, 21}}, true},
+  };
+  for (const Case& c : cases) {
+    const IfText t = ScanIfText(c.line);
+    std::vector<std::pair<K, size_t>> markers;
+    for (const IfMarker& m : t.markers) markers.emplace_back(m.kind, m.pos);
+    EXPECT_EQ(markers, c.markers) << c.line;
+    EXPECT_EQ(t.then_at_end, c.then_at_end) << c.line;
+  }
+}
+
 // Long lines are searched for the tails of THEN and ELSE sixteen places at a time: a
 // marker is found at the first place, on either side of a block's edge and in the last
 // three characters.
