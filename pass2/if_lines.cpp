@@ -244,17 +244,16 @@ unsigned MarkerEndBits(const char* p) {
 // Visits, left to right, the last character of every word of the mask that ends in N,
 // E or F, the last letters of THEN, ELSE, ELSEIF and IF.
 template <typename Visit>
-void ForEachMarkerEnd(const std::string& mask, Visit&& visit) {
+void ForEachMarkerEnd(std::string& mask, Visit&& visit) {
   const size_t n = mask.size();
 #if defined(__SSE2__)
-  // Read sixteen places at a time, and the place after each, from a copy with room
-  // behind the mask's end; the masked room ends every word.
-  static std::string padded;
-  padded.assign(mask);
-  padded.append(17, kMask);
+  // Read sixteen places at a time, and the place after each: for the walk the mask has
+  // masked room behind its end, which also ends every word.
+  mask.append(17, kMask);
   for (size_t i = 0; i < n; i += 16)
-    for (unsigned bits = MarkerEndBits(padded.data() + i); bits != 0; bits &= bits - 1)
+    for (unsigned bits = MarkerEndBits(mask.data() + i); bits != 0; bits &= bits - 1)
       visit(i + static_cast<size_t>(__builtin_ctz(bits)));
+  mask.resize(n);
 #else
   static constexpr CharSet kLastLetters("NEF");
   for (size_t i = 0; i < n; ++i)
@@ -286,10 +285,11 @@ void ScanIfText(IfText* scanned) {
   t.pos = 0;
   t.next_marker = 0;
   UpperMask(t.text, true, &t.mask);
+  // During the walk the mask has room behind its end; the visit reads only before it.
   const std::string& m = t.mask;
   size_t last_then_end = kNone;
   // Every marker word ends in N, E or F: only the words that do are read, from their end.
-  ForEachMarkerEnd(m, [&](size_t last) {
+  ForEachMarkerEnd(t.mask, [&](size_t last) {
     const size_t end = last + 1;
     auto word_at = [&](std::string_view word) {
       return end >= word.size() && m.compare(end - word.size(), word.size(), word) == 0;
