@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lines/text.h"
 #include "pass2/block_level.h"
 #include "pass2/declarations.h"
@@ -134,6 +138,96 @@ bool IsKeywordTail(std::string_view s) {
   return s == "THEN" || s == "ELSE" || s == "ELSEIF";
 }
 
+// What a run of name characters, the word from `begin` to `end`, shows. Inline: the
+// walks ask it of every word.
+[[gnu::always_inline]] inline void NoteWord(std::string_view text, size_t begin, size_t end,
+                                            StatementSigns* signs) {
+  StatementSigns& s = *signs;
+  // Most words are passed over by their first and last letters.
+  const unsigned char marks =
+      (SignOf(text[begin]) & (kBlockFirst | kDeclaringFirst)) | (SignOf(text[end - 1]) & kJumpLast);
+  if (marks == 0 || end - begin < 2) return;
+  // Made by hand: substr would check bounds that the walk already keeps.
+  const std::string_view word(text.data() + begin, end - begin);
+  if ((marks & kBlockFirst) && !(s.closing_word && s.opening_word) &&
+      IsDelimitedRun(text, begin, end)) {
+    const BlockRun run = BlockRunOf(word);
+    s.block_word = s.block_word || run.block_word;
+    s.closing_word = s.closing_word || run.closes;
+    s.opening_word = s.opening_word || run.opens;
+  }
+  if ((marks & kDeclaringFirst) && !s.declaring_word) s.declaring_word = IsDeclaringWord(word);
+  if ((marks & kJumpLast) && !s.jump_word) s.jump_word = EndsInJumpWord(word);
+}
+
+// The name characters among sixteen, bit k for p[k], and whether a digit is among them.
+struct BlockMarks {
+  unsigned names;
+  bool digit;
+};
+
+BlockMarks MarksOfSixteen(const char* p) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Moved so that the range starts at -128, a byte is in it when it stands below
+  // -128 + the range's size. Setting bit 5 folds A-Z, and nothing else, onto a-z.
+  auto in_range = [](__m128i b, char first, char size) {
+    const __m128i moved = _mm_add_epi8(b, _mm_set1_epi8(static_cast<char>(-128 - first)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + size)));
+  };
+  const __m128i letters = in_range(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 26);
+  const __m128i digits = in_range(bytes, '0', 10);
+  const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+  const __m128i names = _mm_or_si128(_mm_or_si128(letters, digits), marks);
+  return {static_cast<unsigned>(_mm_movemask_epi8(names)), _mm_movemask_epi8(digits) != 0};
+#else
+  BlockMarks marks{0, false};
+  for (unsigned k = 0; k < 16; ++k) {
+    if (SignOf(p[k]) & kNameSign) marks.names |= 1u << k;
+    if (SignOf(p[k]) & kDigitSign) marks.digit = true;
+  }
+  return marks;
+#endif
+}
+
+// The name characters of a text shorter than 64, bit k for text[k], and whether a digit
+// is among them.
+struct ShortMarks {
+  uint64_t names = 0;
+  bool digit = false;
+};
+
+ShortMarks MarksOfShort(std::string_view text) {
+  const size_t n = text.size();
+  ShortMarks marks;
+  if (n < 16) {
+    // Read from a copy that is clear past the text: never past the text's end.
+    char padded[16] = {};
+    if (n >= 8) {
+      std::memcpy(padded, text.data(), 8);
+      std::memcpy(padded + n - 8, text.data() + n - 8, 8);
+    } else {
+      for (size_t k = 0; k < n; ++k) padded[k] = text[k];
+    }
+    const BlockMarks block = MarksOfSixteen(padded);
+    return {block.names, block.digit};
+  }
+  size_t at = 0;
+  for (; at + 16 <= n; at += 16) {
+    const BlockMarks block = MarksOfSixteen(text.data() + at);
+    marks.names |= static_cast<uint64_t>(block.names) << at;
+    marks.digit = marks.digit || block.digit;
+  }
+  if (at < n) {
+    // The last sixteen characters, of which those from `at` on are new.
+    const BlockMarks block = MarksOfSixteen(text.data() + n - 16);
+    marks.names |= static_cast<uint64_t>(block.names >> (at + 16 - n)) << at;
+    marks.digit = marks.digit || block.digit;
+  }
+  return marks;
+}
+
 }  // namespace
 
 std::string UpperMask(std::string_view text, bool mask_groups) {
@@ -177,32 +271,30 @@ std::string_view FirstWord(std::string_view text) {
 
 StatementSigns SignsOf(std::string_view text) {
   StatementSigns signs;
-  unsigned char seen = 0;  // the signs of every name character
-  const size_t n = text.size();
-  size_t i = 0;
-  for (;;) {
-    while (i < n && !(SignOf(text[i]) & kNameSign)) ++i;
-    if (i == n) break;
-    const size_t begin = i;
-    for (; i < n && (SignOf(text[i]) & kNameSign); ++i) seen |= SignOf(text[i]);
-    // Most words are passed over by their first and last letters.
-    const unsigned char marks =
-        (SignOf(text[begin]) & (kBlockFirst | kDeclaringFirst)) | (SignOf(text[i - 1]) & kJumpLast);
-    if (marks == 0 || i - begin < 2) continue;
-    // Made by hand: substr would check bounds that the walk already keeps.
-    const std::string_view word(text.data() + begin, i - begin);
-    if ((marks & kBlockFirst) && !(signs.closing_word && signs.opening_word) &&
-        IsDelimitedRun(text, begin, i)) {
-      const BlockRun run = BlockRunOf(word);
-      signs.block_word = signs.block_word || run.block_word;
-      signs.closing_word = signs.closing_word || run.closes;
-      signs.opening_word = signs.opening_word || run.opens;
+  bool digit = false;
+  if (text.size() < 64) {
+    const ShortMarks marks = MarksOfShort(text);
+    digit = marks.digit;
+    for (uint64_t rest = marks.names; rest != 0;) {
+      const size_t begin = static_cast<size_t>(__builtin_ctzll(rest));
+      // The text is shorter than 64: a run of name characters ends at a clear bit.
+      const size_t end = begin + static_cast<size_t>(__builtin_ctzll(~(rest >> begin)));
+      rest &= ~uint64_t{0} << end;
+      NoteWord(text, begin, end, &signs);
     }
-    if ((marks & kDeclaringFirst) && !signs.declaring_word)
-      signs.declaring_word = IsDeclaringWord(word);
-    if ((marks & kJumpLast) && !signs.jump_word) signs.jump_word = EndsInJumpWord(word);
+  } else {
+    unsigned char seen = 0;  // the signs of every name character
+    const size_t n = text.size();
+    for (size_t i = 0;;) {
+      while (i < n && !(SignOf(text[i]) & kNameSign)) ++i;
+      if (i == n) break;
+      const size_t begin = i;
+      for (; i < n && (SignOf(text[i]) & kNameSign); ++i) seen |= SignOf(text[i]);
+      NoteWord(text, begin, i, &signs);
+    }
+    digit = (seen & kDigitSign) != 0;
   }
-  signs.jump_word = signs.jump_word && (seen & kDigitSign) != 0;
+  signs.jump_word = signs.jump_word && digit;
   return signs;
 }
 

@@ -105,6 +105,23 @@ TEST(SignsOf, TellsBlockDeclaringAndJumpWords) {
   }
 }
 
+// A text shorter than 64 is read sixteen characters at a time, a longer one character
+// by character: a word is told wherever it stands, across a block's edge or at the very
+// end, and a digit counts wherever it is.
+TEST(SignsOf, TellsWordsAtEveryPlace) {
+  for (size_t lead = 1; lead <= 70; ++lead) {
+    const std::string blanks(lead, ' ');
+    const StatementSigns loop = SignsOf(blanks + "LOOP");
+    EXPECT_TRUE(loop.block_word && loop.closing_word && !loop.opening_word) << lead;
+    EXPECT_TRUE(SignsOf(blanks + "GOTO 1").jump_word) << lead;
+    EXPECT_TRUE(SignsOf("GOTO" + blanks + "1").jump_word) << lead;
+    EXPECT_FALSE(SignsOf("GOTO" + blanks + "X").jump_word) << lead;
+    // A word of name characters only: the run is one word, not a block word.
+    EXPECT_FALSE(SignsOf(std::string(lead, 'x') + "LOOP").block_word) << lead;
+    EXPECT_FALSE(SignsOf("LOOP" + std::string(lead, '_')).block_word) << lead;
+  }
+}
+
 // A word ends in a jump keyword in SignsOf as it does for the line references, in any
 // case; a word that ends in the keyword's last letters only, or is cut short, does not.
 TEST(SignsOf, TellsJumpKeywordsAsTheLineReferencesDo) {
