@@ -204,11 +204,17 @@ ShortMarks MarksOfShort(std::string_view text) {
   if (n < 16) {
     // Read from a copy that is clear past the text: never past the text's end.
     char padded[16] = {};
+    // Two pieces that meet or overlap, and no call for a few characters.
     if (n >= 8) {
       std::memcpy(padded, text.data(), 8);
       std::memcpy(padded + n - 8, text.data() + n - 8, 8);
-    } else {
-      for (size_t k = 0; k < n; ++k) padded[k] = text[k];
+    } else if (n >= 4) {
+      std::memcpy(padded, text.data(), 4);
+      std::memcpy(padded + n - 4, text.data() + n - 4, 4);
+    } else if (n > 0) {
+      padded[0] = text[0];
+      padded[n / 2] = text[n / 2];
+      padded[n - 1] = text[n - 1];
     }
     const BlockMarks block = MarksOfSixteen(padded);
     return {block.names, block.digit};
