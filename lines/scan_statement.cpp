@@ -1,6 +1,7 @@
 #include "lines/scan_statement.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -79,8 +80,9 @@ bool KeywordAgainstNumber(std::string_view t, size_t i, std::string_view word) {
 }
 
 // Copies the `n` characters at `from` to `to`. Most pieces of a line are a few
-// characters: two loads that may overlap copy them without a library call.
-void CopyPiece(char* to, const char* from, size_t n) {
+// characters: two loads that may overlap copy them without a library call. Inline, as
+// every word is copied.
+[[gnu::always_inline]] inline void CopyPiece(char* to, const char* from, size_t n) {
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {
@@ -562,8 +564,8 @@ bool IsPlainNumber(std::string_view word) {
 
 // A token that stays among the names: no keyword, and no number unless it is a label; a
 // text of value 0 other than "0" stays. No keyword holds a ":", and a token with marks
-// ends with one.
-bool IsKeptName(const Token& token, const KeywordList& keywords) {
+// ends with one. Inline, as both walks ask it of every word.
+[[gnu::always_inline]] inline bool IsKeptName(const Token& token, const KeywordList& keywords) {
   if (token.Empty()) return false;
   if (token.colons > 0) return true;
   std::string_view c = token.text;
@@ -578,6 +580,16 @@ bool IsKeptName(const Token& token, const KeywordList& keywords) {
 // asked with a call.
 bool EndsWithColon(std::string_view s) {
   return !s.empty() && s.back() == ':';
+}
+
+// The `n` characters of the name list at `out` without the blanks and tabs at either
+// end, put in `r`.
+void AssignTrimmed(const char* out, size_t n, std::string& r) {
+  size_t end = n;
+  while (end > 0 && (out[end - 1] == ' ' || out[end - 1] == '\t')) --end;
+  size_t start = 0;
+  while (start < end && (out[start] == ' ' || out[start] == '\t')) ++start;
+  r.assign(out + start, end - start);
 }
 
 // Keeps the names among the words, with a ":" behind every label and jump target, in
@@ -620,11 +632,126 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
     return;
   }
   // Most lists need no step: they are cut and trimmed before they are copied out.
-  size_t end = std::min(used, untidy.data);
-  while (end > 0 && (out[end - 1] == ' ' || out[end - 1] == '\t')) --end;
-  size_t start = 0;
-  while (start < end && (out[start] == ' ' || out[start] == '\t')) ++start;
-  r.assign(out + start, end - start);
+  AssignTrimmed(out, std::min(used, untidy.data), r);
+}
+
+// How the walk over a plain statement takes a character.
+enum PlainKind : uint8_t {
+  kInWord,
+  kBetweenWords,  // a blank, an operator, ";" or ")"
+  kOpening,       // "(", which gives the word before it its "()"
+  kQuote,         // a literal, which vanishes
+  kRemark,        // the apostrophe, which ends the statement
+  kNotPlain,      // a list, a label mark, or the "_" the clean-up drops
+};
+
+struct PlainKinds {
+  std::array<PlainKind, 256> of{};
+  constexpr PlainKinds() {
+    for (char c : std::string_view("-=+\\/><*^; )")) Set(c, kBetweenWords);
+    Set('(', kOpening);
+    Set('"', kQuote);
+    Set('\'', kRemark);
+    for (char c : std::string_view(",:_")) Set(c, kNotPlain);
+  }
+  constexpr void Set(char c, PlainKind kind) { of[static_cast<unsigned char>(c)] = kind; }
+};
+constexpr PlainKinds kPlainKinds;
+
+PlainKind PlainKindOf(char c) {
+  return kPlainKinds.of[static_cast<unsigned char>(c)];
+}
+
+// The walk ends its words where the word split does.
+constexpr bool EndsWordsAsTheSplit() {
+  for (int c = 0; c < 256; ++c)
+    if (c != '_' && kScanWordEnds.Has(static_cast<char>(c)) != (kPlainKinds.of[c] != kInWord))
+      return false;
+  return true;
+}
+static_assert(EndsWordsAsTheSplit());
+
+// A word of digits that runs into letters («1THEN»), which the split may part.
+bool RunsIntoLetters(std::string_view word) {
+  for (size_t k = 1; k < word.size(); ++k)
+    if (IsDigit(word[k - 1]) && IsAsciiLetter(word[k])) return true;
+  return false;
+}
+
+// Where the literal whose opening quote is at `quote` ends, just behind its closing
+// quote or at the end of `t`; npos when it holds a ",", which an ON list is searched
+// for even inside literals.
+size_t EndOfPlainLiteral(std::string_view t, size_t quote) {
+  const size_t close = std::min(t.find('"', quote + 1), t.size());
+  if (std::memchr(t.data() + quote, ',', close - quote) != nullptr) return std::string::npos;
+  return close < t.size() ? close + 1 : close;
+}
+
+// Most statements are plain: no list, no label mark, no "_", no "(" that stands alone,
+// no word that holds a DATA, runs a number into letters or goes on behind a literal.
+// Each of their words is a token without label marks of its own, and the names are kept
+// in one walk without the word list, by the rules CollectNames applies. Returns false,
+// with `r` untouched, for a statement that needs the full scan; `room` serves the
+// tokens.
+bool ScanPlain(std::string_view t, std::string& names, std::string& r, std::string& room) {
+  if (EndsWithColon(t)) return false;
+  // A word is written at the end of the list, where it stays if it is a name: with its
+  // "()", a label mark and a blank it takes at most twice its characters and two more.
+  if (names.size() < 2 * t.size() + 2) names.resize(2 * t.size() + 2);
+  char* const out = names.data();
+  size_t used = 0;
+  const KeywordList& keywords = Keywords();
+  OperandTest operands(t);
+  Branch branch = Branch::kNone;
+  size_t i = 0;
+  while (i < t.size()) {
+    const PlainKind kind = PlainKindOf(t[i]);
+    if (kind == kBetweenWords) {
+      ++i;
+      continue;
+    }
+    if (kind == kQuote) {
+      i = EndOfPlainLiteral(t, i);
+      if (i == std::string::npos) return false;
+      continue;
+    }
+    // The remark ends the words, but an ON list is searched for in it too.
+    if (kind == kRemark) {
+      if (std::memchr(t.data() + i, ',', t.size() - i) != nullptr) return false;
+      break;
+    }
+    if (kind != kInWord) return false;
+    const size_t start = i;
+    for (++i; i < t.size() && PlainKindOf(t[i]) == kInWord;) ++i;
+    const std::string_view run = t.substr(start, i - start);
+    if (IsDigit(run[0]) && RunsIntoLetters(run)) return false;
+    CopyPiece(out + used, run.data(), run.size());
+    size_t size = run.size();
+    // Where the word's last piece ends, which the THEN and ELSE rule reads from.
+    size_t next = i;
+    if (i < t.size() && t[i] == '(') {
+      out[used + size++] = '(';
+      out[used + size++] = ')';
+      next = ++i;
+    } else if (i < t.size() && t[i] == '"') {
+      i = EndOfPlainLiteral(t, i);
+      if (i == std::string::npos) return false;
+      // A word the literal parts goes on behind it.
+      if (i < t.size() && PlainKindOf(t[i]) != kBetweenWords && PlainKindOf(t[i]) != kRemark)
+        return false;
+    }
+    Token token{std::string_view(out + used, size), 0, false};
+    if (FindData(token.text) != std::string::npos) return false;
+    if (branch != Branch::kNone && IsJumpTarget(t, token, branch, next, operands, room))
+      ++token.colons;
+    branch = token.colons == 0 ? BranchOf(token.text) : Branch::kNone;
+    if (!IsKeptName(token, keywords)) continue;
+    used += size;
+    if (token.colons > 0) out[used++] = ':';
+    out[used++] = ' ';
+  }
+  AssignTrimmed(out, used, r);
+  return true;
 }
 
 // TrimLeadingBlanks, without a call for every line.
@@ -673,6 +800,8 @@ void Scan(std::string_view line, ScanMemory& memory) {
     }
     t = SkipLeadingBlanks(s);
   }
+  // A statement that opens with a letter and has no colon defines nothing.
+  if (opens_with_letter && ScanPlain(t, memory.names, memory.result, memory.token)) return;
   Words& words = memory.words;
   SplitWords(t, words);
   // A leading line number or label is defined here; its colon became a blank.

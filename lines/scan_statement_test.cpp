@@ -44,6 +44,30 @@ TEST(ScanStatement, ReducesALineToTheNamesItMentions) {
   EXPECT_ALL(cases);
 }
 
+// A statement without a list or label mark is read in one walk; the words around a
+// literal, a "(" and a remark must come out as the word split makes them.
+TEST(ScanStatement, ReadsAStatementWithoutListOrLabelMarkAsTheWordSplitDoes) {
+  const Case cases[] = {
+      {"PRINT A\"x\";B", "A B"},
+      {"X = A\"x\"(1)", "X A()"},
+      {"X = A\"x\" + B", "X A B"},
+      {"PRINT \"a,b\"; X", "X"},
+      {"PRINT \"say: hi\"; X", "X"},
+      {"PRINT \"open", ""},
+      {"X = Y 'note", "X Y"},
+      // An ON list is read on into the remark.
+      {"X = 20 ON T GOTO 10'0,20", "X 20: T 10:"},
+      {"X = Y\t", "X Y"},
+      {"IF X THEN Done", "X Done:"},
+      {"IF X THEN Y = 1", "X Y"},
+      {"IF X THEN Done ELSE Later", "X Done: Later:"},
+      {"IF X THEN Done 'why", "X Done:"},
+      {"X = Data1 + 2", "X"},
+      {"X = 1ELSE", "X"},
+  };
+  EXPECT_ALL(cases);
+}
+
 TEST(ScanStatement, MarksLabelsTheLineDefines) {
   const Case cases[] = {
       {"Label:", "Label:"},
