@@ -638,21 +638,22 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
 // How the walk over a plain statement takes a character.
 enum PlainKind : uint8_t {
   kInWord,
-  kBetweenWords,  // a blank, an operator, ";" or ")"
+  kBetweenWords,  // a blank, an operator, ";", "," or ")"
   kOpening,       // "(", which gives the word before it its "()"
   kQuote,         // a literal, which vanishes
   kRemark,        // the apostrophe, which ends the statement
-  kNotPlain,      // a list, a label mark, or the "_" the clean-up drops
+  kNotPlain,      // a label mark, or the "_" the clean-up drops
 };
 
 struct PlainKinds {
   std::array<PlainKind, 256> of{};
   constexpr PlainKinds() {
-    for (char c : std::string_view("-=+\\/><*^; )")) Set(c, kBetweenWords);
+    for (char c : std::string_view("-=+\\/><*^; ),")) Set(c, kBetweenWords);
     Set('(', kOpening);
     Set('"', kQuote);
     Set('\'', kRemark);
-    for (char c : std::string_view(",:_")) Set(c, kNotPlain);
+    Set(':', kNotPlain);
+    Set('_', kNotPlain);
   }
   constexpr void Set(char c, PlainKind kind) { of[static_cast<unsigned char>(c)] = kind; }
 };
@@ -678,16 +679,14 @@ bool RunsIntoLetters(std::string_view word) {
   return false;
 }
 
-// Where the literal whose opening quote is at `quote` ends, just behind its closing
-// quote or at the end of `t`; npos when it holds a ",", which an ON list is searched
-// for even inside literals.
-size_t EndOfPlainLiteral(std::string_view t, size_t quote) {
-  const size_t close = std::min(t.find('"', quote + 1), t.size());
-  if (std::memchr(t.data() + quote, ',', close - quote) != nullptr) return std::string::npos;
-  return close < t.size() ? close + 1 : close;
+// Where the literal whose opening quote is at `quote` ends: just behind its closing
+// quote, or at the end of `t`.
+size_t EndOfLiteral(std::string_view t, size_t quote) {
+  const size_t close = t.find('"', quote + 1);
+  return close == std::string_view::npos ? t.size() : close + 1;
 }
 
-// Most statements are plain: no list, no label mark, no "_", no "(" that stands alone,
+// Most statements are plain: no ON list, no label mark, no "_", no "(" that stands alone,
 // no word that holds a DATA, runs a number into letters or goes on behind a literal.
 // Each of their words is a token without label marks of its own, and the names are kept
 // in one walk without the word list, by the rules CollectNames applies. Returns false,
@@ -695,6 +694,9 @@ size_t EndOfPlainLiteral(std::string_view t, size_t quote) {
 // tokens.
 bool ScanPlain(std::string_view t, std::string& names, std::string& r, std::string& room) {
   if (EndsWithColon(t)) return false;
+  // An ON list is searched for in the whole statement, literals and remark too, where it
+  // has a comma.
+  if (Contains(t, ',') && FindWordFrom(t, "ON ", 0) != std::string_view::npos) return false;
   // A word is written at the end of the list, where it stays if it is a name: with its
   // "()", a label mark and a blank it takes at most twice its characters and two more.
   if (names.size() < 2 * t.size() + 2) names.resize(2 * t.size() + 2);
@@ -711,15 +713,10 @@ bool ScanPlain(std::string_view t, std::string& names, std::string& r, std::stri
       continue;
     }
     if (kind == kQuote) {
-      i = EndOfPlainLiteral(t, i);
-      if (i == std::string::npos) return false;
+      i = EndOfLiteral(t, i);
       continue;
     }
-    // The remark ends the words, but an ON list is searched for in it too.
-    if (kind == kRemark) {
-      if (std::memchr(t.data() + i, ',', t.size() - i) != nullptr) return false;
-      break;
-    }
+    if (kind == kRemark) break;
     if (kind != kInWord) return false;
     const size_t start = i;
     for (++i; i < t.size() && PlainKindOf(t[i]) == kInWord;) ++i;
@@ -734,8 +731,7 @@ bool ScanPlain(std::string_view t, std::string& names, std::string& r, std::stri
       out[used + size++] = ')';
       next = ++i;
     } else if (i < t.size() && t[i] == '"') {
-      i = EndOfPlainLiteral(t, i);
-      if (i == std::string::npos) return false;
+      i = EndOfLiteral(t, i);
       // A word the literal parts goes on behind it.
       if (i < t.size() && PlainKindOf(t[i]) != kBetweenWords && PlainKindOf(t[i]) != kRemark)
         return false;
