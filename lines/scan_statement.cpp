@@ -686,8 +686,8 @@ size_t EndOfLiteral(std::string_view t, size_t quote) {
   return close == std::string_view::npos ? t.size() : close + 1;
 }
 
-// Most statements are plain: no ON list, no label mark, no "_", no "(" that stands alone,
-// no word that holds a DATA, runs a number into letters or goes on behind a literal.
+// Most statements are plain: no ON list, no label mark, no "_", no word that holds a
+// DATA, runs a number into letters or goes on behind a literal.
 // Each of their words is a token without label marks of its own, and the names are kept
 // in one walk without the word list, by the rules CollectNames applies. Returns false,
 // with `r` untouched, for a statement that needs the full scan; `room` serves the
@@ -717,6 +717,18 @@ bool ScanPlain(std::string_view t, std::string& names, std::string& r, std::stri
       continue;
     }
     if (kind == kRemark) break;
+    if (kind == kOpening) {
+      // A "(" that stands alone gives the name ")", which neither jumps nor is jumped to;
+      // the clean-up drops it wherever a blank stands in front of it, so only the first
+      // name of the list keeps it.
+      if (used == 0) {
+        out[used++] = ')';
+        out[used++] = ' ';
+      }
+      branch = Branch::kNone;
+      ++i;
+      continue;
+    }
     if (kind != kInWord) return false;
     const size_t start = i;
     for (++i; i < t.size() && PlainKindOf(t[i]) == kInWord;) ++i;

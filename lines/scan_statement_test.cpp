@@ -51,6 +51,10 @@ TEST(ScanStatement, ReadsAStatementWithoutListOrLabelMarkAsTheWordSplitDoes) {
       {"PRINT A\"x\";B", "A B"},
       {"X = A\"x\"(1)", "X A()"},
       {"X = A\"x\" + B", "X A B"},
+      // A "(" alone leaves a ")", which goes behind a blank.
+      {"SUB Show (value AS INTEGER)", "Show value"},
+      {"PRINT ( X )", ") X"},
+      {"PRINT A ( X )", "A X"},
       {"PRINT \"a,b\"; X", "X"},
       {"PRINT \"say: hi\"; X", "X"},
       {"PRINT \"open", ""},
