@@ -62,9 +62,9 @@ struct VariableRoom {
   std::string closed;  // a scan text that leaves a literal open, with its closing quote
 };
 
-// The variables of a line's name list, sorted by word, each entry once and the entries
-// of a word in list order. A line has few of them: a sorted vector is cheaper to make
-// than a map, and stays cheap to search on a line of thousands.
+// The variables of a line's name list, each entry once and the entries of a word together
+// in list order; more than a few are sorted by word. A line has few of them: a vector is
+// cheaper to make than a map, and sorted stays cheap to search on a line of thousands.
 class LineVariables {
  public:
   // The word an entry stands for: its parentheses and a leading "#" gone. A word
@@ -104,8 +104,9 @@ class LineVariables {
     }
     if (list_.size() < 2) return;
     if (list_.size() <= kFewEntries) {
-      KeepFirstOfEachEntry();
-      SortByWordInListOrder();
+      // Few entries are looked through, so only the entries of a word that has more
+      // than one need to stand together; most lines have none.
+      if (KeepFirstOfEachEntry()) SortByWordInListOrder();
       return;
     }
     auto by_entry = [](const LineVariable& a, const LineVariable& b) {
@@ -204,16 +205,22 @@ class LineVariables {
     return true;
   }
 
-  void KeepFirstOfEachEntry() {
+  // True when two of the entries kept stand for one word.
+  bool KeepFirstOfEachEntry() {
     size_t kept = 0;
+    bool shared_word = false;
     for (size_t i = 0; i < list_.size(); ++i) {
       bool seen = false;
-      for (size_t k = 0; k < kept && !seen; ++k) seen = SameWord(list_[k].entry, list_[i].entry);
+      for (size_t k = 0; k < kept && !seen; ++k) {
+        seen = SameWord(list_[k].entry, list_[i].entry);
+        shared_word = shared_word || (!seen && SameWord(list_[k].word, list_[i].word));
+      }
       if (seen) continue;
       list_[kept] = list_[i];
       ++kept;
     }
     list_.erase(list_.begin() + static_cast<long>(kept), list_.end());
+    return shared_word;
   }
 
   // The entries are in list order: an insertion sort by word keeps that order among

@@ -87,6 +87,15 @@ TEST_F(WordLoopTest, RecordsEachVariableOnceAsWritten) {
   EXPECT_EQ(run_.status.VariablesFound, 5);
 }
 
+// A word records all the entries it stands for, in list order, even where another
+// variable stands between them in the line.
+TEST_F(WordLoopTest, RecordsEveryEntryOfAWord) {
+  Cases("U", "N", "U");
+  Expect({{"Cost = X + Cost(I)", "COST = X + COST(I)"}});
+  EXPECT_EQ(run_.VariableList.Text(), "COST COST() X I ");
+  EXPECT_EQ(run_.status.VariablesFound, 4);
+}
+
 TEST_F(WordLoopTest, CasesRoutineNamesAsLabels) {
   Cases("U", "L", "U");
   run_.SubFnNames.SetText(" FOO() SHOW ");
