@@ -305,16 +305,19 @@ class LineWords {
   size_t pos_ = 0;
 };
 
-// The room of the variable lists, kept from line to line.
-VariableRoom& Room() {
-  static VariableRoom room;
-  return room;
-}
+// The room of the variable lists, kept from line to line. At namespace scope, as a
+// static in a function is guarded on every call; nothing uses it before main.
+VariableRoom room_of_variables;
 
 // The room of a line's folded words, likewise.
+std::string room_of_folded_words;
+
+VariableRoom& Room() {
+  return room_of_variables;
+}
+
 std::string& FoldedRoom() {
-  static std::string room;
-  return room;
+  return room_of_folded_words;
 }
 
 class Loop {
