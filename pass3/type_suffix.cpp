@@ -76,7 +76,13 @@ std::string TypeSuffix(const SuffixRules& rules, std::string_view name, std::str
 
 void AppendTypeSuffix(const SuffixRules& rules, std::string_view name, std::string_view upper,
                       std::string* out) {
-  if (SuffixDue(rules, name, upper)) *out += rules.settings.UntypedSuffix;
+  if (!SuffixDue(rules, name, upper)) return;
+  // Most suffixes are one character, which goes in without a copy of a text.
+  const std::string& suffix = rules.settings.UntypedSuffix;
+  if (suffix.size() == 1)
+    out->push_back(suffix[0]);
+  else
+    *out += suffix;
 }
 
 LinePlaces::LinePlaces(std::string_view line) : line_(line) {
