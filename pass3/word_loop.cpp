@@ -150,7 +150,7 @@ class LineVariables {
   }
 
   // Few entries are compared with each other more cheaply than sorted twice.
-  static constexpr size_t kFewEntries = 16;
+  static constexpr size_t kFewEntries = 32;
 
   static bool HasParenthesis(std::string_view entry) {
     for (char c : entry)
