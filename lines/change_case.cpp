@@ -23,11 +23,7 @@ std::string ChangeCase(std::string_view text, std::string_view case_letter) {
   return out;
 }
 
-// Not vectorised: the texts are words, mostly shorter than one vector, and the folding
-// tables made the vectorised loop set up more than it saved.
-[[gnu::optimize("no-tree-vectorize")]] void ChangeCase(std::string_view text,
-                                                       std::string_view case_letter,
-                                                       std::string* out) {
+void ChangeCase(std::string_view text, std::string_view case_letter, std::string* out) {
   const char mode = case_letter.size() == 1 ? UpperChar(case_letter[0]) : 'N';
   const bool changes = mode == 'U' || mode == 'L' || mode == 'C';
   const size_t first = changes ? FirstAsciiLetter(text) : std::string_view::npos;
