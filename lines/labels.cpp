@@ -67,7 +67,13 @@ bool StartsWithOwnNumber(std::string_view code) {
 
 // A name with DATA in it is none: the scan cuts the line off there.
 std::string_view LoneJumpTarget(std::string_view code) {
+  bool own_number = false;
+  return LoneJumpTarget(code, &own_number);
+}
+
+std::string_view LoneJumpTarget(std::string_view code, bool* own_number) {
   size_t i = OwnNumberEnd(code);
+  *own_number = i > 0;
   // Digits that are no own number (0, or digits run into what follows) start the
   // statement, and no GOTO.
   if (i == 0 && !code.empty() && IsDigit(code[0])) return {};

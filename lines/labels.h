@@ -22,5 +22,8 @@ bool StartsWithOwnNumber(std::string_view code);
 // gives such a line that target as its one label and no variable. Empty for any other
 // line.
 std::string_view LoneJumpTarget(std::string_view code);
+// LoneJumpTarget, which tells StartsWithOwnNumber(code) on the way: pass 1 asks both of
+// a line, and the number is walked once.
+std::string_view LoneJumpTarget(std::string_view code, bool* own_number);
 
 }  // namespace quillo

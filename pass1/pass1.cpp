@@ -396,9 +396,9 @@ bool MayHoldLabels(std::string_view code, const BranchWalk& branches) {
 // and its only branch words are THENs and ELSEs that open statements and RETURNs that
 // end the line. Told from the code as it stands, since spacing adds no branch word
 // and keeps words apart.
-bool JumpsNowhere(std::string_view code, const BranchWalk& branches) {
+bool JumpsNowhere(std::string_view code, bool own_number, const BranchWalk& branches) {
   if (branches.may_jump) return false;
-  if (!StartsWithOwnNumber(code) && !StartsWithPlainName(code)) return false;
+  if (!own_number && !StartsWithPlainName(code)) return false;
   for (size_t k = 0; k < branches.clauses; ++k)
     if (!OpensStatement(code, branches.clause_ends[k])) return false;
   return true;
@@ -721,13 +721,14 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
     AddFoldedLabel(pass, FoldedLabel(pass, lone_label), true);
     return;
   }
-  std::string_view jump_target = LoneJumpTarget(code);
+  bool own_number = false;  // StartsWithOwnNumber(code)
+  std::string_view jump_target = LoneJumpTarget(code, &own_number);
   if (!jump_target.empty()) {
     AddFoldedLabel(pass, FoldedLabel(pass, jump_target), false);
     return;
   }
   const BranchWalk branches = WalkBranchWords(code);
-  if (!MayHoldLabels(code, branches) || JumpsNowhere(code, branches)) return;
+  if (!MayHoldLabels(code, branches) || JumpsNowhere(code, own_number, branches)) return;
   if (SearchQuickShape(pass, code)) return;
   std::string line = SpaceOperators(code);
   std::string_view trimmed = TrimmedView(line);
