@@ -704,6 +704,16 @@ std::string_view CodeOf(const std::string& joined, const LineMarks& marks) {
   return SplitRemark(joined, &remark);
 }
 
+// The line is its own number, blanks and a remark («100 ' note»): its code, the number
+// alone, holds no label, so its remark need not be split off to tell so.
+bool IsNumberAndRemark(std::string_view line) {
+  if (!StartsWithOwnNumber(line)) return false;
+  size_t i = 0;
+  while (i < line.size() && IsDigit(line[i])) ++i;
+  while (i < line.size() && line[i] == ' ') ++i;
+  return i < line.size() && line[i] == '\'';
+}
+
 void ScanLogicalLine(Pass1& pass, const std::string& joined) {
   Run& run = pass.run;
   const LineMarks marks = MarksOf(joined);
@@ -713,6 +723,7 @@ void ScanLogicalLine(Pass1& pass, const std::string& joined) {
     TokenCursor words(names);
     while (!words.Empty()) run.SubFnNames.Add(words.Next(" "));
   }
+  if (marks.apostrophe && IsNumberAndRemark(joined)) return;
   std::string_view code = CodeOf(joined, marks);
   // Asked first here, so that most lines make no empty name.
   if (MayNameRoutine(code)) AddRoutineName(run, SourceRoutineName(code));

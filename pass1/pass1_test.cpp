@@ -62,6 +62,9 @@ TEST(Pass1, DecidesWhichLinesNameLabels) {
       {"0:\n", " 0 "},
       {"1010 key$ = \"Score: \": X = 1\n", " "},
       {"1010\n", " "},
+      {"1010 ' GOTO 20\n", " "},       // a remark behind the own number jumps nowhere
+      {"1010 GOTO 20 ' x\n", " 20 "},  // code before the remark is searched
+      {"0 ' GOTO 20\n", " "},
       {"IF A THEN X = 1 ELSE PRINT Y\n", " "},  // both clauses open statements
       {"IF A THEN X(1) = 2\n", " "},
       {"IF A THEN Done\n", " DONE "},
@@ -154,8 +157,8 @@ TEST(Pass1, FindsAnIncludeAtAnyPlaceOfALine) {
 }
 
 TEST(Pass1, ReadsTheRoutinesOfIncludeFilesInFileOrder) {
-  for (const char* line :
-       {"$INCLUDE \"UTIL.BI\"", "'$INCLUDE: 'util.bi'", "REM $INCLUDE: 'UTIL.BI'"}) {
+  for (const char* line : {"$INCLUDE \"UTIL.BI\"", "'$INCLUDE: 'util.bi'",
+                           "REM $INCLUDE: 'UTIL.BI'", "10 '$INCLUDE: 'util.bi'"}) {
     MemoryFileSystem fs = WithIncludes();
     Collected c = Pass1On(std::string(line) + "\r\n", &fs);
     EXPECT_EQ(c.routines, "FOO CALC% TALLY& BAR() ") << line;
