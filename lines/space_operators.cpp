@@ -317,8 +317,15 @@ char* CompressBlocks(std::string_view s, std::string_view line, char* d) {
                         (after < end && kBlankSides.GoesBefore(*after));
       // A single blank that stays is written with its block already.
       if (!goes && after == blank + 1) continue;
-      next_p = after;
       written = j + (goes ? 0 : 1);
+      // " = " and the like: the blanks after an operator that takes them off both sides
+      // go as well, so the operator is written here rather than from a block of its own.
+      if (goes && after + 1 < end && after[1] == ' ' && kBlankSides.GoesAfter(*after)) {
+        d[written++] = *after;
+        after += 2;
+        while (after < end && *after == ' ') ++after;
+      }
+      next_p = after;
       break;
     }
     p = next_p;
