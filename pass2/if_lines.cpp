@@ -207,7 +207,12 @@ bool HoldsThenOrElseTail(std::string_view line) {
     return AnyMatchBySixteen(
         line, 3, [](const char* p) { return FoldedWordBits(p, "hen") | FoldedWordBits(p, "lse"); },
         [](size_t) { return true; });
-#endif
+  // A shorter line is read from a copy with zeros behind it, which fold onto no letter.
+  if (line.size() < 3) return false;
+  char padded[32] = {};
+  std::copy(line.begin(), line.end(), padded);
+  return (FoldedWordBits(padded, "hen") | FoldedWordBits(padded, "lse")) != 0;
+#else
   // H and L start fewer places in a line than T and E. One walk looks for both.
   static constexpr CharSet kTailStarts("HhLl");
   for (size_t i = 0; i + 3 <= line.size(); ++i) {
@@ -216,6 +221,7 @@ bool HoldsThenOrElseTail(std::string_view line) {
     if (EqualsFolded(tail, "HEN") || EqualsFolded(tail, "LSE")) return true;
   }
   return false;
+#endif
 }
 
 #if defined(__SSE2__)

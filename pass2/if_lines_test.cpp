@@ -228,5 +228,23 @@ TEST(IsIfLine, FindsAMarkerAnywhereInALongLine) {
   for (const Case& c : cases) EXPECT_EQ(IsIfLine(c.line), c.if_line) << c.line;
 }
 
+// Short lines are read from a copy sixteen places at a time too: a marker is found in
+// the last three characters of a line of any length below a long line's.
+TEST(IsIfLine, FindsAMarkerAtTheEndOfAShortLine) {
+  struct Case {
+    const char* line;
+    bool if_line;
+  } cases[] = {
+      {"X:ELSE", true},
+      {"IF A THEN", true},
+      {"IF ABCDEFG THEN", true},
+      {"IF ABCDEFGH THEN", true},
+      {"IF ABCDEFGHI THEN", true},
+      {"IF ABCDEFGHI THE", false},
+      {"IF ABCDEFGHI HEN", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsIfLine(c.line), c.if_line) << c.line;
+}
+
 }  // namespace
 }  // namespace quillo
