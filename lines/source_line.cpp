@@ -169,8 +169,11 @@ bool IsKeptRemarkLine(std::string_view trimmed) {
          IsMetacommandLine(trimmed);
 }
 
-bool LineJoiner::Join(std::string* line) {
-  std::string_view code = TrimRight(*line);
+namespace {
+
+// Join for a line that ends in "_" or follows waiting pieces. Kept out of line, so
+// that the common path saves no registers: most lines are neither.
+[[gnu::noinline]] bool JoinPieces(std::string& waiting, std::string_view code, std::string* line) {
   bool continued = !code.empty() && code.back() == '_';
   if (continued) {
     size_t remark = FindRemarkStart(code);
@@ -188,6 +191,14 @@ bool LineJoiner::Join(std::string* line) {
     waiting.clear();
   }
   return true;
+}
+
+}  // namespace
+
+bool LineJoiner::Join(std::string* line) {
+  std::string_view code = TrimRight(*line);
+  if (waiting.empty() && (code.empty() || code.back() != '_')) return true;
+  return JoinPieces(waiting, code, line);
 }
 
 }  // namespace quillo
