@@ -126,11 +126,13 @@ template <typename LogicalLine>
 PassResult ReadLogicalLines(Run& run, LineReader& source, EscPoll poll, LineJoiner& joiner,
                             LogicalLine&& logical_line) {
   std::string line;
-  while (source.ReadLine(&line)) {
+  bool may_hold_tab = true;
+  while (source.ReadLineNotingTabs(&line, &may_hold_tab)) {
     if (poll == EscPoll::kBeforeCounting && run.EscPressed()) return PassResult::Escaped();
     CountLine(run, line);
     if (poll == EscPoll::kAfterCounting && run.EscPressed()) return PassResult::Escaped();
-    if (line.find('\t') != std::string::npos) line = ExpandTabs(line, run.settings.HardTabWidth);
+    if (may_hold_tab && line.find('\t') != std::string::npos)
+      line = ExpandTabs(line, run.settings.HardTabWidth);
     bool go_on = !joiner.Join(&line) || logical_line(line);
     run.ShowStatus();
     if (!go_on) return PassResult::Done();

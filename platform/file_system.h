@@ -18,6 +18,12 @@ class LineReader {
   // The next line without its line end; false at the end of the text or after a
   // read error (then Error() says what failed).
   virtual bool ReadLine(std::string* line) = 0;
+  // ReadLine that also says whether the line may hold a TAB: false only where it surely
+  // holds none, so that a caller that expands TABs need not search every line itself.
+  virtual bool ReadLineNotingTabs(std::string* line, bool* may_hold_tab) {
+    *may_hold_tab = true;
+    return ReadLine(line);
+  }
   virtual const std::string& Error() const = 0;
   // The length of the text in bytes.
   virtual uint64_t Size() const = 0;

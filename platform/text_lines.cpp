@@ -70,22 +70,33 @@ size_t LineEnd(const char* data, size_t from, size_t end, bool& in_literal) {
 
 // Index of the first LF, CR or Ctrl-Z in data[from, end), or `end`. A line that ends
 // there with CR LF or LF is all the bytes before it, whatever literals it holds: only a
-// Ctrl-Z needs to know whether it stands in one, so quotes need no look.
-size_t FirstBreakByte(const char* data, size_t from, size_t end) {
+// Ctrl-Z needs to know whether it stands in one, so quotes need no look. With
+// `kNoteTabs`, `tab` is set when a TAB stands before that index; the same blocks tell it.
+template <bool kNoteTabs>
+size_t FirstBreakByte(const char* data, size_t from, size_t end, bool& tab) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i eot = _mm_set1_epi8(kEndOfText);
+  const __m128i ht = _mm_set1_epi8('\t');
   for (; from + 16 <= end; from += 16) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
     const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr)),
                                      _mm_cmpeq_epi8(b, eot));
     const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if constexpr (kNoteTabs) {
+      unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, ht)));
+      // Only the TABs before the break belong to the line.
+      if (mask != 0) tabs &= mask - 1;
+      if (tabs != 0) tab = true;
+    }
     if (mask != 0) return from + static_cast<size_t>(__builtin_ctz(mask));
   }
 #endif
-  for (; from < end; ++from)
+  for (; from < end; ++from) {
     if (data[from] == '\n' || data[from] == '\r' || data[from] == kEndOfText) return from;
+    if (kNoteTabs && data[from] == '\t') tab = true;
+  }
   return end;
 }
 
@@ -123,18 +134,30 @@ int TextLineReader::RefillOrPending() {
 }
 
 bool TextLineReader::ReadLine(std::string* line) {
+  return ReadLineAndTabs<false>(line, nullptr);
+}
+
+bool TextLineReader::ReadLineNotingTabs(std::string* line, bool* may_hold_tab) {
+  return ReadLineAndTabs<true>(line, may_hold_tab);
+}
+
+template <bool kNoteTabs>
+bool TextLineReader::ReadLineAndTabs(std::string* line, bool* may_hold_tab) {
   // Most lines end in the buffer with CR LF or LF before any Ctrl-Z: they are taken in
   // one piece, and the rest is left to the walk that reads on, which looks at such a
   // line once more.
   if (pending_ == -2 && !finished_) {
-    const size_t stop = FirstBreakByte(buffer_.get(), pos_, end_);
+    bool tab = false;
+    const size_t stop = FirstBreakByte<kNoteTabs>(buffer_.get(), pos_, end_, tab);
     const size_t after = stop + 1 < end_ && buffer_[stop] == '\r' ? stop + 1 : stop;
     if (after < end_ && buffer_[after] == '\n') {
       line->assign(buffer_.get() + pos_, stop - pos_);
       pos_ = after + 1;
+      if constexpr (kNoteTabs) *may_hold_tab = tab;
       return true;
     }
   }
+  if constexpr (kNoteTabs) *may_hold_tab = true;
   return ReadLineOn(line);
 }
 

@@ -24,6 +24,7 @@ class TextLineReader : public LineReader {
  public:
   TextLineReader(std::unique_ptr<ByteSource> source, uint64_t size);
   bool ReadLine(std::string* line) override;
+  bool ReadLineNotingTabs(std::string* line, bool* may_hold_tab) override;
   const std::string& Error() const override { return error_; }
   uint64_t Size() const override { return size_; }
 
@@ -32,6 +33,9 @@ class TextLineReader : public LineReader {
   int NextByte();
   // NextByte where the byte read ahead is pending or the buffer is used up.
   int RefillOrPending();
+  // ReadLine, and whether the line may hold a TAB when `kNoteTabs`.
+  template <bool kNoteTabs>
+  bool ReadLineAndTabs(std::string* line, bool* may_hold_tab);
   // ReadLine for a line that does not end in the buffer with CR LF or LF.
   [[gnu::noinline]] bool ReadLineOn(std::string* line);
 

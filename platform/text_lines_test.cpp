@@ -65,6 +65,36 @@ TEST(TextLines, FindSpecialBytesAtEveryPlaceOfALongLine) {
   }
 }
 
+// A reader may say a line holds no TAB only when it holds none: a TAB is noted wherever
+// it stands, in a long line or a short last one, and one on the next line is not
+// counted to the line before it.
+TEST(TextLines, NoteEveryTabOfALine) {
+  for (size_t at = 0; at < 40; ++at) {
+    const std::string head(at, 'x');
+    SCOPED_TRACE(at);
+    for (const char* end : {"\r\n", "\n", "\r", ""}) {
+      auto reader = MemoryReader(head + "\t" + "y" + end + "z\r\n" + head + end + "\tz");
+      std::string line;
+      bool tab = false;
+      ASSERT_TRUE(reader->ReadLineNotingTabs(&line, &tab));
+      EXPECT_EQ(line, head + "\ty" + (*end ? "" : "z"));
+      EXPECT_TRUE(tab);
+      if (!*end) continue;
+      ASSERT_TRUE(reader->ReadLineNotingTabs(&line, &tab));
+      EXPECT_EQ(line, "z");
+      ASSERT_TRUE(reader->ReadLineNotingTabs(&line, &tab));
+      EXPECT_EQ(line, head);
+      // A lone CR is followed by the TAB itself, which the reader looks at to tell it.
+      if (std::string(end) != "\r") {
+        EXPECT_FALSE(tab);
+      }
+      ASSERT_TRUE(reader->ReadLineNotingTabs(&line, &tab));
+      EXPECT_EQ(line, "\tz");
+      EXPECT_TRUE(tab);
+    }
+  }
+}
+
 // Bytes are read in pieces of 64 KiB: a literal, its Ctrl-Z and a CR LF that straddle
 // two pieces are read as if the bytes came in one.
 TEST(TextLines, ReadALineAcrossTheEndOfABufferFull) {
