@@ -172,7 +172,7 @@ struct PieceBits {
 
 // The line is read sixteen characters at a time. A line shorter than that is read from
 // a copy padded to sixteen, so that nothing past the line is read.
-LineMarks MarksOf(const std::string& line) {
+LineMarks MarksOf(std::string_view line) {
   LineMarks marks;
   const size_t size = line.size();
   if (size < 16) {
@@ -191,7 +191,7 @@ LineMarks MarksOf(const std::string& line) {
   return marks;
 }
 #else
-LineMarks MarksOf(const std::string& line) {
+LineMarks MarksOf(std::string_view line) {
   LineMarks marks;
   for (size_t k = 0; k < line.size(); ++k) {
     PieceBits bits;
@@ -318,7 +318,7 @@ bool TakeDefType(Pass3& pass, std::string_view code, std::string_view trimmed) {
 
 // The code of the line, with its remark split off into `remark`. The code is a view of
 // SplitRemark's memory: no other line is split while it is used.
-std::string_view SplitCode(const std::string& line, Remark* remark) {
+std::string_view SplitCode(std::string_view line, Remark* remark) {
   std::string_view code = SplitRemark(line, remark);
   // A REM that pass 2 did not turn into "'" («REM.», a REM at the end of the line)
   // starts a remark all the same: its text is kept as written.
@@ -343,7 +343,7 @@ bool IsLabelLine(std::string_view trimmed) {
 // A statement line (or a remark line) from its remark split on. `end_marker` is set
 // for the line that ends a pass-through; `trimmed_line` is the line without its leading
 // and trailing blanks, and `marks` tell of the line.
-void FormatStatement(Pass3& pass, const std::string& line, std::string_view trimmed_line,
+void FormatStatement(Pass3& pass, std::string_view line, std::string_view trimmed_line,
                      const LineMarks& marks, bool end_marker) {
   Run& run = pass.run;
   Remark remark;
@@ -372,15 +372,17 @@ void FormatStatement(Pass3& pass, const std::string& line, std::string_view trim
   WriteOutLine(pass, code, remark);
 }
 
-void FormatLine(Pass3& pass, std::string& line) {
+// `room` holds the line with its TABs expanded when it has any.
+void FormatLine(Pass3& pass, std::string_view line, std::string& room) {
   Run& run = pass.run;
   LineMarks marks = MarksOf(line);
   if (marks.holds_tab) {
-    line = ExpandTabs(line, run.settings.HardTabWidth);
+    room = ExpandTabs(line, run.settings.HardTabWidth);
+    line = room;
     marks = MarksOf(line);
   }
   const std::string_view trimmed =
-      std::string_view(line).substr(marks.solid_start, marks.solid_end - marks.solid_start);
+      line.substr(marks.solid_start, marks.solid_end - marks.solid_start);
   if (trimmed.empty()) {
     Write(pass, "");
     return;
@@ -421,11 +423,13 @@ PassResult RunPass3(Run& run, LineReader& work, LineWriter& out) {
              {},
              {},
              {}};
-  std::string line;
-  while (work.ReadLine(&line)) {
+  // A line is mostly a view of the reader's bytes; `room` holds it where it cannot be.
+  std::string room;
+  std::string_view line;
+  while (work.ReadLineView(&line, &room)) {
     if (run.EscPressed()) return PassResult::Escaped();
-    CountLine(run, line);
-    FormatLine(pass, line);
+    CountLineView(run, line);
+    FormatLine(pass, line, room);
     run.ShowStatus();
     if (!out.Ok()) return PassResult::Failed(out.Error());
   }

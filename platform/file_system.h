@@ -24,6 +24,13 @@ class LineReader {
     *may_hold_tab = true;
     return ReadLine(line);
   }
+  // ReadLine into a view: of the reader's own bytes where it can, which last until the
+  // next read, else of `room`. Spares the copy for a caller that only reads the line.
+  virtual bool ReadLineView(std::string_view* line, std::string* room) {
+    if (!ReadLine(room)) return false;
+    *line = *room;
+    return true;
+  }
   virtual const std::string& Error() const = 0;
   // The length of the text in bytes.
   virtual uint64_t Size() const = 0;

@@ -161,6 +161,23 @@ bool TextLineReader::ReadLineAndTabs(std::string* line, bool* may_hold_tab) {
   return ReadLineOn(line);
 }
 
+bool TextLineReader::ReadLineView(std::string_view* line, std::string* room) {
+  // The same lines as ReadLine takes in one piece are left where they stand.
+  if (pending_ == -2 && !finished_) {
+    bool tab = false;
+    const size_t stop = FirstBreakByte<false>(buffer_.get(), pos_, end_, tab);
+    const size_t after = stop + 1 < end_ && buffer_[stop] == '\r' ? stop + 1 : stop;
+    if (after < end_ && buffer_[after] == '\n') {
+      *line = std::string_view(buffer_.get() + pos_, stop - pos_);
+      pos_ = after + 1;
+      return true;
+    }
+  }
+  if (!ReadLineOn(room)) return false;
+  *line = *room;
+  return true;
+}
+
 bool TextLineReader::ReadLineOn(std::string* line) {
   line->clear();
   if (finished_) return false;

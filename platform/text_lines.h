@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -25,6 +26,7 @@ class TextLineReader : public LineReader {
   TextLineReader(std::unique_ptr<ByteSource> source, uint64_t size);
   bool ReadLine(std::string* line) override;
   bool ReadLineNotingTabs(std::string* line, bool* may_hold_tab) override;
+  bool ReadLineView(std::string_view* line, std::string* room) override;
   const std::string& Error() const override { return error_; }
   uint64_t Size() const override { return size_; }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,27 @@ TEST(TextLines, NoteEveryTabOfALine) {
       EXPECT_EQ(line, "\tz");
       EXPECT_TRUE(tab);
     }
+  }
+}
+
+// A line read as a view is the line ReadLine gives, whether it is left in the reader's
+// bytes or taken into the room: lone CRs, Ctrl-Z, a last line without a line end and a
+// line across two pieces of 64 KiB.
+TEST(TextLines, ReadLinesAsViews) {
+  const std::string across = std::string((size_t{1} << 16) - 3, 'x') + "abc";
+  const std::vector<std::pair<std::string, V>> cases = {
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"\r\r\n\n", {"", "", ""}},
+      {"PRINT \"x\x1Ay\"\r\nEND\x1A\r\nc", {"PRINT \"x\x1Ay\"", "END"}},
+      {across + "\r\nEND\r\n", {across, "END"}},
+  };
+  for (const auto& [text, lines] : cases) {
+    auto reader = MemoryReader(text);
+    V read;
+    std::string room;
+    std::string_view line;
+    while (reader->ReadLineView(&line, &room)) read.emplace_back(line);
+    EXPECT_EQ(read, lines) << text.substr(0, 20);
   }
 }
 
