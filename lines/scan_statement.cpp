@@ -582,16 +582,6 @@ bool EndsWithColon(std::string_view s) {
   return !s.empty() && s.back() == ':';
 }
 
-// The `n` characters of the name list at `out` without the blanks and tabs at either
-// end, put in `r`.
-void AssignTrimmed(const char* out, size_t n, std::string& r) {
-  size_t end = n;
-  while (end > 0 && (out[end - 1] == ' ' || out[end - 1] == '\t')) --end;
-  size_t start = 0;
-  while (start < end && (out[start] == ' ' || out[start] == '\t')) ++start;
-  r.assign(out + start, end - start);
-}
-
 // Keeps the names among the words, with a ":" behind every label and jump target, in
 // `r`. They are put together in `names`, room that only grows and so is not cleared
 // for every line; `room` serves the tokens that are made as texts.
@@ -632,7 +622,7 @@ void CollectNames(std::string_view t, const Words& words, std::string& r, std::s
     return;
   }
   // Most lists need no step: they are cut and trimmed before they are copied out.
-  AssignTrimmed(out, std::min(used, untidy.data), r);
+  r.assign(TrimmedView(std::string_view(out, std::min(used, untidy.data))));
 }
 
 // How the walk over a plain statement takes a character.
@@ -758,7 +748,7 @@ bool ScanPlain(std::string_view t, std::string& names, std::string& r, std::stri
     if (token.colons > 0) out[used++] = ':';
     out[used++] = ' ';
   }
-  AssignTrimmed(out, used, r);
+  r.assign(TrimmedView(std::string_view(out, used)));
   return true;
 }
 
