@@ -78,24 +78,18 @@ std::string WithRemark(std::string code, const Remark& remark) {
   return code;
 }
 
-// The code holds OPEN and a blank, in any case, or ends in OPEN. One pass over the
-// code: each blank, and the end, is tried as the end of the word, first by the N
-// before it, which most blanks fail.
-bool HoldsOpen(std::string_view code) {
-  auto open_ends_at = [code](size_t end) {
-    return UpperChar(code[end - 1]) == 'N' && EqualsFolded(code.substr(end - 4, 4), "OPEN");
-  };
-  if (code.size() < 4) return false;
-  for (size_t end = 4; end < code.size(); ++end)
-    if (code[end] == ' ' && open_ends_at(end)) return true;
-  return open_ends_at(code.size());
-}
-
-// The N at `k` ends OPEN, in any case, and a blank or the end of the line follows it:
-// what HoldsOpen looks for.
+// The N at `k` ends OPEN, in any case, and a blank or the end of the line follows it.
 inline bool EndsOpenAt(std::string_view line, size_t k) {
   return k >= 3 && (k + 1 == line.size() || line[k + 1] == ' ') &&
          EqualsFolded(line.substr(k - 3, 3), "OPE");
+}
+
+// The code holds OPEN and a blank, in any case, or ends in OPEN. One pass over the
+// code: each N is tried as the end of the word.
+bool HoldsOpen(std::string_view code) {
+  for (size_t k = 3; k < code.size(); ++k)
+    if (UpperChar(code[k]) == 'N' && EndsOpenAt(code, k)) return true;
+  return false;
 }
 
 // The M at `k` has RE, in any case, before it. Setting bit 5 folds E and R, and nothing
