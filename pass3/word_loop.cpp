@@ -20,16 +20,8 @@ namespace {
 
 constexpr CharSet kWordDelimiters(" +-*\\():;,<>=^/");
 constexpr CharSet kDelimitersAndQuote(" +-*\\():;,<>=^/\"");
-constexpr CharSet kTypeChars("$%&!#@");
 constexpr CharSet kBlank(" ");
 constexpr CharSet kEntryMarks(" ()\"");
-
-// The name without the type characters at its end.
-std::string_view WithoutTypeChars(std::string_view name) {
-  size_t end = name.size();
-  while (end > 0 && kTypeChars.Has(name[end - 1])) --end;
-  return name.substr(0, end);
-}
 
 // The case letter U, which ChangeCase takes in either case.
 bool IsUpperCase(std::string_view case_letter) {
@@ -159,11 +151,7 @@ class LineVariables {
   }
 
   // An entry that ends with ":", trailing blanks and TABs aside, is a label.
-  static bool IsLabelEntry(std::string_view entry) {
-    size_t end = entry.size();
-    while (end > 0 && (entry[end - 1] == ' ' || entry[end - 1] == '\t')) --end;
-    return end > 0 && entry[end - 1] == ':';
-  }
+  static bool IsLabelEntry(std::string_view entry) { return EndsWith(TrimRight(entry), ":"); }
 
   // `parenthesis` tells that the entry holds a "(" or a ")".
   void AddEntry(std::string_view entry, bool parenthesis, std::string& words) {

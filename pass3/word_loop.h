@@ -52,15 +52,20 @@ class RoutineNames {
   // The same for a word already folded to upper case. Inline, as it is asked of
   // every word of a line.
   bool HoldsUpper(std::string_view upper) const {
-    size_t end = upper.size();
-    while (end > 0 && kTypeChars.Has(upper[end - 1])) --end;
-    std::string_view bare = upper.substr(0, end);
+    std::string_view bare = WithoutTypeChars(upper);
     return shapes_.MayHold(bare) && names_.Holds(bare);
   }
 
  private:
   // The characters of IsTypeChar, told with one look-up.
   static constexpr CharSet kTypeChars{"$%&!#@"};
+
+  // The name without the type characters at its end.
+  static std::string_view WithoutTypeChars(std::string_view name) {
+    size_t end = name.size();
+    while (end > 0 && kTypeChars.Has(name[end - 1])) --end;
+    return name.substr(0, end);
+  }
 
   NameIndex names_;
   NameShapes shapes_;
