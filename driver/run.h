@@ -106,12 +106,7 @@ namespace quillo {
 void BeginPass(Run& run, const char* pass_label, const char* comment, long long file_length);
 // A line read: one more line, its length and a line end more bytes. Inline, as every
 // pass counts every line.
-inline void CountLine(Run& run, const std::string& line) {
-  run.status.LinesRead += 1;
-  run.status.BytesRead += static_cast<long long>(line.size()) + 2;
-}
-// CountLine for a line read as a view.
-inline void CountLineView(Run& run, std::string_view line) {
+inline void CountLine(Run& run, std::string_view line) {
   run.status.LinesRead += 1;
   run.status.BytesRead += static_cast<long long>(line.size()) + 2;
 }

@@ -422,7 +422,7 @@ PassResult RunPass3(Run& run, LineReader& work, LineWriter& out) {
   std::string_view line;
   while (work.ReadLineView(&line, &room)) {
     if (run.EscPressed()) return PassResult::Escaped();
-    CountLineView(run, line);
+    CountLine(run, line);
     FormatLine(pass, line, room);
     run.ShowStatus();
     if (!out.Ok()) return PassResult::Failed(out.Error());
