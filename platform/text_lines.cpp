@@ -133,6 +133,20 @@ int TextLineReader::RefillOrPending() {
   return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
+// Most lines end in the buffer with CR LF or LF before any Ctrl-Z: they are taken in
+// one piece, and the rest is left to the walk that reads on, which looks at such a
+// line once more.
+template <bool kNoteTabs>
+bool TextLineReader::TakeWholeLine(std::string_view* line, bool& tab) {
+  if (pending_ != -2 || finished_) return false;
+  const size_t stop = FirstBreakByte<kNoteTabs>(buffer_.get(), pos_, end_, tab);
+  const size_t after = stop + 1 < end_ && buffer_[stop] == '\r' ? stop + 1 : stop;
+  if (after >= end_ || buffer_[after] != '\n') return false;
+  *line = std::string_view(buffer_.get() + pos_, stop - pos_);
+  pos_ = after + 1;
+  return true;
+}
+
 bool TextLineReader::ReadLine(std::string* line) {
   return ReadLineAndTabs<false>(line, nullptr);
 }
@@ -143,19 +157,12 @@ bool TextLineReader::ReadLineNotingTabs(std::string* line, bool* may_hold_tab) {
 
 template <bool kNoteTabs>
 bool TextLineReader::ReadLineAndTabs(std::string* line, bool* may_hold_tab) {
-  // Most lines end in the buffer with CR LF or LF before any Ctrl-Z: they are taken in
-  // one piece, and the rest is left to the walk that reads on, which looks at such a
-  // line once more.
-  if (pending_ == -2 && !finished_) {
-    bool tab = false;
-    const size_t stop = FirstBreakByte<kNoteTabs>(buffer_.get(), pos_, end_, tab);
-    const size_t after = stop + 1 < end_ && buffer_[stop] == '\r' ? stop + 1 : stop;
-    if (after < end_ && buffer_[after] == '\n') {
-      line->assign(buffer_.get() + pos_, stop - pos_);
-      pos_ = after + 1;
-      if constexpr (kNoteTabs) *may_hold_tab = tab;
-      return true;
-    }
+  std::string_view whole;
+  bool tab = false;
+  if (TakeWholeLine<kNoteTabs>(&whole, tab)) {
+    line->assign(whole);
+    if constexpr (kNoteTabs) *may_hold_tab = tab;
+    return true;
   }
   if constexpr (kNoteTabs) *may_hold_tab = true;
   return ReadLineOn(line);
@@ -163,16 +170,8 @@ bool TextLineReader::ReadLineAndTabs(std::string* line, bool* may_hold_tab) {
 
 bool TextLineReader::ReadLineView(std::string_view* line, std::string* room) {
   // The same lines as ReadLine takes in one piece are left where they stand.
-  if (pending_ == -2 && !finished_) {
-    bool tab = false;
-    const size_t stop = FirstBreakByte<false>(buffer_.get(), pos_, end_, tab);
-    const size_t after = stop + 1 < end_ && buffer_[stop] == '\r' ? stop + 1 : stop;
-    if (after < end_ && buffer_[after] == '\n') {
-      *line = std::string_view(buffer_.get() + pos_, stop - pos_);
-      pos_ = after + 1;
-      return true;
-    }
-  }
+  bool tab = false;
+  if (TakeWholeLine<false>(line, tab)) return true;
   if (!ReadLineOn(room)) return false;
   *line = *room;
   return true;

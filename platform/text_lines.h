@@ -38,6 +38,10 @@ class TextLineReader : public LineReader {
   // ReadLine, and whether the line may hold a TAB when `kNoteTabs`.
   template <bool kNoteTabs>
   bool ReadLineAndTabs(std::string* line, bool* may_hold_tab);
+  // A line that ends in the buffer, as a view of it; false, with nothing read, for
+  // another. `tab` is set when `kNoteTabs` and the line holds a TAB.
+  template <bool kNoteTabs>
+  bool TakeWholeLine(std::string_view* line, bool& tab);
   // ReadLine for a line that does not end in the buffer with CR LF or LF.
   [[gnu::noinline]] bool ReadLineOn(std::string* line);
 
