@@ -353,9 +353,8 @@ void Loop::Result(std::string* out) {
   LineWords words(line_, FoldedRoom());
   const std::string_view text = words.Text();
   // Where the text ends once trailing blanks and TABs are gone, found once for all
-  // the rests of the line. The words end in no blank: only a TAB may be left.
-  const size_t text_end =
-      !text.empty() && text.back() == '\t' ? TrimRight(text).size() : text.size();
+  // the rests of the line.
+  const size_t text_end = TrimRight(text).size();
   // Every rest ends there, so on a text that does not end in ":" no word is followed
   // by a label.
   const bool ends_in_colon = text_end > 0 && text[text_end - 1] == ':';
