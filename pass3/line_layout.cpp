@@ -271,17 +271,11 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
 
 std::string ExpandOperators(std::string_view line) {
   std::string out;
-  ExpandOperators(line, &out);
+  const std::string_view expanded = ExpandOperatorsView(line, &out);
+  // The line that comes back as it is is copied; a text made in the room is the room.
+  if (expanded.data() != out.data()) return std::string(expanded);
+  out.resize(expanded.size());
   return out;
-}
-
-void ExpandOperators(std::string_view line, std::string* out) {
-  std::string_view expanded = ExpandOperatorsView(line, out);
-  if (expanded.data() == out->data()) {
-    out->resize(expanded.size());
-  } else {
-    out->assign(expanded);
-  }
 }
 
 namespace {

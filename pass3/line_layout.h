@@ -16,9 +16,6 @@ namespace quillo {
 // colons, semicolons and commas, outside string literals. Remark lines and DATA
 // statements come back unchanged, and so does the last character of the line.
 std::string ExpandOperators(std::string_view line);
-// The same, written into `out` (whose room is used again); `line` must not be a part of
-// it.
-void ExpandOperators(std::string_view line, std::string* out);
 // The same as a view: the line itself when it comes back as it is, else the text made
 // in `room`, whose size only grows so that it serves from one line to the next. The
 // view holds until the room is used again; `line` must not be a part of it.
