@@ -300,14 +300,6 @@ VariableRoom room_of_variables;
 // The room of a line's folded words, likewise.
 std::string room_of_folded_words;
 
-VariableRoom& Room() {
-  return room_of_variables;
-}
-
-std::string& FoldedRoom() {
-  return room_of_folded_words;
-}
-
 class Loop {
  public:
   // Without a `scan_text` the line is scanned for its name list when first needed.
@@ -350,7 +342,7 @@ class Loop {
 };
 
 void Loop::Result(std::string* out) {
-  LineWords words(line_, FoldedRoom());
+  LineWords words(line_, room_of_folded_words);
   const std::string_view text = words.Text();
   // Where the text ends once trailing blanks and TABs are gone, found once for all
   // the rests of the line.
@@ -449,7 +441,7 @@ const LineVariables& Loop::Variables() {
   // The list views the scanner's memory, which holds until the next scan: nothing the
   // loop calls scans a line.
   if (!scan_text_) scan_text_ = ScanStatement(line_);
-  variables_.emplace(*scan_text_, Room());
+  variables_.emplace(*scan_text_, room_of_variables);
   return *variables_;
 }
 
