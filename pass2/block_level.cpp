@@ -388,13 +388,7 @@ BlockState StartBlocks(const Run& run) {
   return state;
 }
 
-// Most runs are told by their length, without a call.
-bool IsBlockWordRun(std::string_view run) {
-  return BlockRunOf(run).block_word;
-}
-
 BlockRun BlockRunOf(std::string_view run) {
-  if (run.size() < 2 || run.size() > kLongestBlockWord) return {};
   const BlockWord word = BlockWordOf(run);
   if (word == BlockWord::kOther) return {};
   return {true, Closes(word), Opens(word)};
@@ -406,19 +400,15 @@ bool HoldsBlockWord(std::string_view text) {
     while (i < text.size() && kBeforeDelimiters.Has(text[i])) ++i;
     size_t begin = i;
     while (i < text.size() && !kBeforeDelimiters.Has(text[i])) ++i;
-    if (IsBlockWordRun(text.substr(begin, i - begin))) return true;
+    if (BlockRunOf(text.substr(begin, i - begin)).block_word) return true;
   }
   return false;
 }
 
 void IndentBefore(Run& run, BlockState& state, std::string_view text) {
-  IndentBefore(run, state, text, HoldsBlockWord(text));
-}
-
-void IndentBefore(Run& run, BlockState& state, std::string_view text, bool holds_block_word) {
   if (IsRemarkOrBlank(text)) return;
   CollectDeclarations(run, &state.InTypeBlock, text);
-  CloseBlocks(run, state, text, holds_block_word);
+  CloseBlocks(run, state, text, HoldsBlockWord(text));
 }
 
 void IndentBefore(Run& run, BlockState& state, std::string_view text, const StatementSigns& signs) {

@@ -37,17 +37,15 @@ void IndentAfter(Run& run, std::string_view text);
 // Every word the two walks read that could be one is such a run (a word that holds a
 // literal is none), so a text without one only has its declarations collected.
 bool HoldsBlockWord(std::string_view text);
-// The same, with HoldsBlockWord of the text known: a statement is looked at once for
+// IndentAfter with HoldsBlockWord of the text known: a statement is looked at once for
 // both. Writing it may put "Lab" before a number and a blank in front, which makes no
 // run a block word.
-void IndentBefore(Run& run, BlockState& state, std::string_view text, bool holds_block_word);
 void IndentAfter(Run& run, std::string_view text, bool holds_block_word);
-// The same with the signs of the text known, its declaring words among them.
+// IndentBefore with the signs of the text known, its declaring words among them.
 void IndentBefore(Run& run, BlockState& state, std::string_view text, const StatementSigns& signs);
 
-// The run of text between blanks, colons and commas is a block word, in any case.
-bool IsBlockWordRun(std::string_view run);
-// What the run is to the two walks: a block word, and whether IndentBefore may close a
+// What a run between blanks, colons and commas is to the two walks: a block word (in
+// any case), and whether IndentBefore may close a
 // block or name a routine at it (NEXT, END, CASE, SUB…) and IndentAfter may open one
 // (FOR, DO, THEN, CASE…). EXIT, DECLARE and RESUME do neither: they only change what
 // the next word does, so a text of such words alone changes nothing.

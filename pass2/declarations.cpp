@@ -151,13 +151,11 @@ void CollectFromStatement(Run& run, bool* in_type_block, const Statement& s) {
 // A run of name characters of the text is AS, TYPE or CONST, in any case. Every word
 // of the mask is such a run of the text, so a text without one declares nothing.
 bool HoldsDeclaringWord(std::string_view text) {
-  static constexpr CharSet kNameChars(
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && !kNameChars.Has(text[i])) ++i;
+    while (i < text.size() && !kWordChars.Has(text[i])) ++i;
     size_t begin = i;
-    while (i < text.size() && kNameChars.Has(text[i])) ++i;
+    while (i < text.size() && kWordChars.Has(text[i])) ++i;
     if (IsDeclaringWord(text.substr(begin, i - begin))) return true;
   }
   return false;
