@@ -231,18 +231,9 @@ unsigned MarkerEndBits(const char* p) {
   const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
   auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-  // Moved so that the range starts at -128: a byte is in it when it stands below
-  // -128 + the range's size. Setting bit 5 folds A-Z, and nothing else, onto a-z.
-  auto in_range = [](__m128i bytes, char first, char size) {
-    const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - first)));
-    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + size)));
-  };
   const __m128i last_letter =
       _mm_or_si128(_mm_or_si128(is(here, 'N'), is(here, 'E')), is(here, 'F'));
-  const __m128i name_next =
-      _mm_or_si128(_mm_or_si128(in_range(_mm_or_si128(next, _mm_set1_epi8(0x20)), 'a', 26),
-                                in_range(next, '0', 10)),
-                   _mm_or_si128(is(next, '.'), is(next, '_')));
+  const __m128i name_next = WordCharBytes(next);
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(name_next, last_letter)));
 }
 #endif

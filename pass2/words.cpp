@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "lines/text.h"
 #include "pass2/block_level.h"
 #include "pass2/declarations.h"
@@ -169,17 +165,8 @@ struct BlockMarks {
 BlockMarks MarksOfSixteen(const char* p) {
 #if defined(__SSE2__)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Moved so that the range starts at -128, a byte is in it when it stands below
-  // -128 + the range's size. Setting bit 5 folds A-Z, and nothing else, onto a-z.
-  auto in_range = [](__m128i b, char first, char size) {
-    const __m128i moved = _mm_add_epi8(b, _mm_set1_epi8(static_cast<char>(-128 - first)));
-    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + size)));
-  };
-  const __m128i letters = in_range(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 26);
-  const __m128i digits = in_range(bytes, '0', 10);
-  const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')),
-                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
-  const __m128i names = _mm_or_si128(_mm_or_si128(letters, digits), marks);
+  const __m128i names = WordCharBytes(bytes);
+  const __m128i digits = BytesInRange(bytes, '0', 10);
   return {static_cast<unsigned>(_mm_movemask_epi8(names)), _mm_movemask_epi8(digits) != 0};
 #else
   BlockMarks marks{0, false};

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lines/text.h"
 
 namespace quillo {
@@ -29,6 +33,24 @@ struct WordSpan {
 // The characters of a name, as a table: one look-up a character.
 inline constexpr CharSet kWordChars(
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._");
+
+#if defined(__SSE2__)
+// Each of the sixteen bytes from `first` up to `first` + `size`, all bits set. Moved so
+// that the range starts at -128, a byte is in it when it stands below -128 + `size`.
+inline __m128i BytesInRange(__m128i bytes, char first, char size) {
+  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - first)));
+  return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + size)));
+}
+
+// Each of the sixteen bytes that kWordChars holds, all bits set. Setting bit 5 folds
+// A-Z, and nothing else, onto a-z.
+inline __m128i WordCharBytes(__m128i bytes) {
+  const __m128i letters = BytesInRange(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 26);
+  const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')));
+  return _mm_or_si128(_mm_or_si128(letters, BytesInRange(bytes, '0', 10)), marks);
+}
+#endif
 
 // Where the THEN, ELSE or ELSEIF of the run of name characters from `begin` to `end`
 // begins when the run is a number written against one («1THEN»); `end` when it is not.
