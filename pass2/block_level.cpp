@@ -413,10 +413,9 @@ void IndentBefore(Run& run, BlockState& state, std::string_view text) {
 
 void IndentBefore(Run& run, BlockState& state, std::string_view text, const StatementSigns& signs) {
   if (IsRemarkOrBlank(text)) return;
-  // Most statements declare nothing and close nothing: they are passed over here, without
-  // a call that would only return.
-  if (state.InTypeBlock || signs.declaring_word)
-    CollectDeclarations(run, &state.InTypeBlock, text, signs.declaring_word);
+  // Most statements declare nothing: the test is inline, without a call that would only
+  // return.
+  CollectDeclarations(run, &state.InTypeBlock, text, signs.declaring_word);
   CloseBlocks(run, state, text, signs.closing_word);
 }
 
