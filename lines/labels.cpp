@@ -52,20 +52,19 @@ size_t OwnNumberEnd(std::string_view code) {
   return zeros == end ? 0 : end;
 }
 
-// The name holds DATA in any case; most names hold no D at all.
+}  // namespace
+
+// Most names hold no D at all.
 bool HoldsData(std::string_view name) {
   for (size_t k = 0; k + 4 <= name.size(); ++k)
     if (UpperChar(name[k]) == 'D' && EqualsFolded(name.substr(k, 4), "DATA")) return true;
   return false;
 }
 
-}  // namespace
-
 bool StartsWithOwnNumber(std::string_view code) {
   return OwnNumberEnd(code) > 0;
 }
 
-// A name with DATA in it is none: the scan cuts the line off there.
 std::string_view LoneJumpTarget(std::string_view code) {
   bool own_number = false;
   return LoneJumpTarget(code, &own_number);
@@ -100,7 +99,8 @@ std::string_view LoneJumpTarget(std::string_view code, bool* own_number) {
     return nonzero ? target : std::string_view();
   }
   if (!IsAsciiLetter(target[0])) return {};
-  // Most names hold no D, and are not looked over for DATA.
+  // A name with DATA in it is none: the scan cuts the line off there. Most names hold no D, and are
+  // not looked over for DATA.
   bool d = false;
   for (char c : target) {
     if (!kLettersAndDigits.Has(c)) return {};

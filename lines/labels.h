@@ -14,6 +14,8 @@ bool IsLabelName(std::string_view s);
 // The text is a label and its colon and nothing else («Start:», «100:»).
 bool IsLabelDefinition(std::string_view s);
 
+// The text holds DATA in any case.
+bool HoldsData(std::string_view s);
 // The line starts with its own number (not 0) and a blank, or is that number alone.
 bool StartsWithOwnNumber(std::string_view code);
 // The target of a line that is one jump and nothing else, «GOTO target» or «GOSUB

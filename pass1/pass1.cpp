@@ -459,13 +459,6 @@ bool IsBranchWord(std::string_view word) {
   return w >= 0 && kBranchWords[static_cast<size_t>(w)].size() == word.size();
 }
 
-// The word holds DATA in any case; most words hold no D at all.
-bool HoldsData(std::string_view word) {
-  for (size_t k = 0; k + 4 <= word.size(); ++k)
-    if (UpperChar(word[k]) == 'D' && EqualsFolded(word.substr(k, 4), "DATA")) return true;
-  return false;
-}
-
 bool IsDigits(std::string_view word) {
   if (word.empty()) return false;
   for (char c : word)
