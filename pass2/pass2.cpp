@@ -90,7 +90,7 @@ void WriteLabelLine(Pass2& p, std::string_view prefix, std::string_view name) {
 // CASE, ELSE and ELSEIF stand one blank further out when IndentElseCase is on.
 bool StandsOut(std::string_view statement, bool if_line) {
   // Most statements, which start with their first word, are told by its first letter.
-  if (!statement.empty() && statement[0] != ' ' && statement[0] != '\t') {
+  if (!statement.empty() && !IsBlankChar(statement[0])) {
     const char letter = UpperChar(statement[0]);
     if (letter != 'C' && letter != 'E') return false;
   }
